@@ -1,0 +1,212 @@
+#include "rtf/documentfile.h"
+
+#include "rtf/rtfreader.h"
+#include "rtf/rtfwriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QTextDocument>
+
+#include <array>
+#include <optional>
+
+namespace quelt::rtf {
+
+namespace {
+
+// The failure numbers and texts the editor shows as they are; they must not change.
+constexpr int FileNotFound = 53;
+constexpr int DiskFull = 61;
+constexpr int PermissionDenied = 70;
+constexpr int PathFileAccess = 75;
+constexpr int PathNotFound = 76;
+constexpr int InvalidFileFormat = 321;
+
+FileResult failure(int number)
+{
+    switch (number) {
+    case FileNotFound: return {number, QStringLiteral("File not found")};
+    case DiskFull: return {number, QStringLiteral("Disk full")};
+    case PermissionDenied: return {number, QStringLiteral("Permission denied")};
+    case PathNotFound: return {number, QStringLiteral("Path not found")};
+    case InvalidFileFormat: return {number, QStringLiteral("Invalid file format")};
+    default: return {PathFileAccess, QStringLiteral("Path/File access error")};
+    }
+}
+
+// The folder part of `path` leads nowhere: a missing folder, or a file used as one.
+bool folderMissing(const QFileInfo &info)
+{
+    const QFileInfo folder(info.absolutePath());
+    return !folder.exists() || !folder.isDir();
+}
+
+// Why `path` cannot be read, judged from what is on disk.
+FileResult readFailure(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty())
+        return failure(PathFileAccess);
+    if (!info.exists())
+        return failure(folderMissing(info) ? PathNotFound : FileNotFound);
+    if (info.isDir())
+        return failure(PathFileAccess);
+    if (!info.isReadable())
+        return failure(PermissionDenied);
+    return failure(PathFileAccess);
+}
+
+// Why `path` cannot be written, judged from what is on disk and from Qt's error.
+FileResult writeFailure(const QString &path, QFileDevice::FileError error)
+{
+    if (error == QFileDevice::ResourceError)
+        return failure(DiskFull);
+    const QFileInfo info(path);
+    if (path.isEmpty() || info.isDir())
+        return failure(PathFileAccess);
+    if (folderMissing(info))
+        return failure(PathNotFound);
+    if (error == QFileDevice::PermissionsError || !QFileInfo(info.absolutePath()).isWritable()
+        || (info.exists() && !info.isWritable()))
+        return failure(PermissionDenied);
+    return failure(PathFileAccess);
+}
+
+// Windows-1252 in 0x80..0x9F; the rest of the page is Latin-1. The five holes of the
+// page map to the C1 controls of the same value, as most decoders do.
+constexpr std::array<char16_t, 32> kCp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString decodeCp1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+
+std::optional<QString> decodeStrict(QByteArrayView bytes, QStringConverter::Encoding encoding)
+{
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+enum class PlainText { Decoded, Binary };
+
+// Plain text in the encodings a text file from anywhere is likely to have: UTF-16 with
+// a byte-order mark, UTF-8 (with or without one), else the 8-bit Windows page.
+PlainText decodePlainText(const QByteArray &data, QString *text)
+{
+    const QByteArrayView bytes(data);
+    if (bytes.startsWith("\xFF\xFE")) {
+        *text = QStringDecoder(QStringConverter::Utf16LE).decode(bytes.sliced(2));
+        return PlainText::Decoded;
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        *text = QStringDecoder(QStringConverter::Utf16BE).decode(bytes.sliced(2));
+        return PlainText::Decoded;
+    }
+    // NUL bytes outside UTF-16 mean a binary file, such as an old word-processor
+    // document; showing it as text would only show garbage.
+    if (bytes.contains('\0'))
+        return PlainText::Binary;
+    const QByteArrayView body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+    if (auto utf8 = decodeStrict(body, QStringConverter::Utf8))
+        *text = std::move(*utf8);
+    else
+        *text = decodeCp1252(body);
+    return PlainText::Decoded;
+}
+
+// One paragraph per line, whatever the line ends of the system that wrote the file.
+QString normaliseLineEnds(QString text)
+{
+    if (text.contains(QLatin1Char('\r'))) {
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+    return text;
+}
+
+FileResult writeDirectly(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return writeFailure(path, file.error());
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return writeFailure(path, file.error());
+    return {};
+}
+
+} // namespace
+
+FileResult loadDocumentFile(const QString &path, QTextDocument *doc)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || info.isDir())
+        return readFailure(path);
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return readFailure(path);
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return failure(PathFileAccess);
+    file.close();
+
+    if (looksLikeRtf(data)) {
+        const ReadResult read = readRtf(data, doc);
+        if (!read.ok)
+            return failure(InvalidFileFormat);
+        return {};
+    }
+
+    QString text;
+    if (decodePlainText(data, &text) == PlainText::Binary)
+        return failure(InvalidFileFormat);
+    // setPlainText keeps the document's default font: plain text shows in the base font.
+    doc->setPlainText(normaliseLineEnds(std::move(text)));
+    return {};
+}
+
+FileResult saveDocumentFile(const QString &path, const QTextDocument &doc)
+{
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        return failure(PathFileAccess);
+
+    const QByteArray rtf = writeRtf(doc);
+
+    // A device or pipe cannot be replaced by renaming (and must not be): write to it.
+    const QFileInfo target(QFileInfo(path).canonicalFilePath());
+    if (target.exists() && !target.isFile())
+        return writeDirectly(path, rtf);
+
+    // QSaveFile writes a temporary file beside the target and renames it over the old
+    // one only once everything is written: a failed save leaves the old file as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return writeFailure(path, file.error());
+    if (file.write(rtf) != rtf.size()) {
+        const auto error = file.error();
+        file.cancelWriting();
+        return writeFailure(path, error);
+    }
+    if (!file.commit())
+        return writeFailure(path, file.error());
+    return {};
+}
+
+} // namespace quelt::rtf

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class QTextDocument;
+
+namespace quelt::rtf {
+
+// Outcome of reading or writing a document file. `number` is 0 on success; otherwise
+// a stable failure number with its text (53 "File not found", 70 "Permission denied",
+// 75 "Path/File access error", ...), which the editor shows as they are.
+struct FileResult {
+    int number = 0;
+    QString description;
+    bool ok() const { return number == 0; }
+};
+
+// Reads a document file into `doc`: RTF when the file starts with an RTF header,
+// otherwise plain text (UTF-8, UTF-16 with a byte-order mark, or the 8-bit system
+// code page). Files with NUL bytes that are not UTF-16 are refused.
+FileResult loadDocumentFile(const QString &path, QTextDocument *doc);
+
+// Writes `doc` as RTF, replacing `path` only once the new file is complete.
+FileResult saveDocumentFile(const QString &path, const QTextDocument &doc);
+
+} // namespace quelt::rtf

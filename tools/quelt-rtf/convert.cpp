@@ -1,0 +1,154 @@
+#include "convert.h"
+
+#include "rtf/documentfile.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+namespace quelt::tool {
+
+namespace {
+
+// A paragraph's text as plain text: soft line breaks become new lines, pictures and
+// other embedded objects are left out.
+QString blockText(const QTextBlock &block)
+{
+    QString text = block.text();
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.remove(QChar::ObjectReplacementCharacter);
+    return text;
+}
+
+void appendFrame(QTextFrame *frame, QString *out);
+
+// Text of everything between two positions of a table cell; a cell may hold several
+// paragraphs and even tables of its own, all of which stay on the row's one line.
+QString cellText(const QTextTableCell &cell)
+{
+    QString text;
+    for (auto it = cell.begin(); !it.atEnd(); ++it) {
+        QString part;
+        if (QTextFrame *child = it.currentFrame()) {
+            appendFrame(child, &part);
+            part.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            part = part.trimmed();
+        } else {
+            part = blockText(it.currentBlock());
+            part.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        }
+        if (!text.isEmpty() && !part.isEmpty())
+            text += QLatin1Char(' ');
+        text += part;
+    }
+    return text;
+}
+
+void appendTable(QTextTable *table, QString *out)
+{
+    for (int row = 0; row < table->rows(); ++row) {
+        for (int column = 0; column < table->columns(); ++column) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            // A merged cell is written once, at its top-left corner.
+            if (cell.row() != row || cell.column() != column)
+                continue;
+            if (column > 0)
+                out->append(QLatin1Char('\t'));
+            out->append(cellText(cell));
+        }
+        out->append(QLatin1Char('\n'));
+    }
+}
+
+void appendFrame(QTextFrame *frame, QString *out)
+{
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame *child = it.currentFrame()) {
+            if (auto *table = qobject_cast<QTextTable *>(child))
+                appendTable(table, out);
+            else
+                appendFrame(child, out);
+        } else {
+            out->append(blockText(it.currentBlock()));
+            out->append(QLatin1Char('\n'));
+        }
+    }
+}
+
+QString writeFailure(const QString &path, const QString &reason)
+{
+    return QStringLiteral("cannot write %1: %2").arg(path, reason);
+}
+
+QString writeBytes(const QString &path, const QByteArray &bytes)
+{
+    // A device or pipe (say /dev/stdout) is written to; a file is replaced only once
+    // the new one is complete.
+    const QFileInfo target(QFileInfo(path).canonicalFilePath());
+    if (target.exists() && !target.isFile()) {
+        QFile device(path);
+        if (!device.open(QIODevice::WriteOnly) || device.write(bytes) != bytes.size() || !device.flush())
+            return writeFailure(path, device.errorString());
+        return {};
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return writeFailure(path, file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return writeFailure(path, file.errorString());
+    return {};
+}
+
+} // namespace
+
+OutputFormat formatForPath(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("rtf"))
+        return OutputFormat::Rtf;
+    if (suffix == QLatin1String("txt"))
+        return OutputFormat::Text;
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
+        return OutputFormat::Html;
+    return OutputFormat::Unknown;
+}
+
+QString documentText(const QTextDocument &doc)
+{
+    QString text;
+    appendFrame(doc.rootFrame(), &text);
+    return text;
+}
+
+QString convertFile(const QString &in, const QString &out)
+{
+    const OutputFormat format = formatForPath(out);
+    if (format == OutputFormat::Unknown)
+        return QStringLiteral("cannot write %1: unknown output format (use .rtf, .txt or .html)").arg(out);
+
+    QTextDocument doc;
+    const rtf::FileResult loaded = rtf::loadDocumentFile(in, &doc);
+    if (!loaded.ok())
+        return QStringLiteral("cannot read %1: %2 (%3)").arg(in, loaded.description).arg(loaded.number);
+
+    switch (format) {
+    case OutputFormat::Rtf: {
+        const rtf::FileResult saved = rtf::saveDocumentFile(out, doc);
+        if (!saved.ok())
+            return writeFailure(out, QStringLiteral("%1 (%2)").arg(saved.description).arg(saved.number));
+        return {};
+    }
+    case OutputFormat::Text:
+        return writeBytes(out, documentText(doc).toUtf8());
+    case OutputFormat::Html:
+        return writeBytes(out, doc.toHtml().toUtf8());
+    case OutputFormat::Unknown:
+        break;
+    }
+    return {};
+}
+
+} // namespace quelt::tool

@@ -1,0 +1,56 @@
+// quelt-rtf: converts documents with the editor's own RTF codec.
+//   quelt-rtf convert IN OUT
+// IN is read as the editor opens files (RTF, or plain text); OUT's extension chooses
+// what is written: .rtf, .txt (UTF-8, one line per paragraph) or .html.
+
+#include "convert.h"
+
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+const char kUsage[] =
+    "usage: quelt-rtf convert IN OUT\n"
+    "  OUT's extension chooses the format: .rtf, .txt (UTF-8) or .html\n";
+
+// Qt's own warnings (a missing runtime folder, font configuration) are no concern of
+// someone converting a file, and the failure of a conversion must stay one line.
+void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "quelt-rtf: %s\n", qPrintable(message));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Fonts and pictures need a GUI application, but a converter needs no display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietMessages);
+    QGuiApplication app(argc, argv);
+
+    const QStringList args = QGuiApplication::arguments();
+    if (args.size() == 2 && (args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h"))) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (args.size() != 4 || args[1] != QLatin1String("convert")) {
+        std::fputs(kUsage, stderr);
+        return ExitUsage;
+    }
+
+    const QString error = quelt::tool::convertFile(args[2], args[3]);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "quelt-rtf: %s\n", qPrintable(error));
+        return ExitFailure;
+    }
+    return 0;
+}
