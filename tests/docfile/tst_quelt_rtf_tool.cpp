@@ -1,0 +1,200 @@
+// quelt-rtf: run as a program on files, with its exit status, its output files and its
+// one-line failures; and the plain text it makes of paragraphs and tables.
+
+#include "convert.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runTool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(QUELT_RTF_TOOL), arguments);
+    Run run;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString fixture(const char *name)
+{
+    return QStringLiteral(QUELT_TEST_DATA "/interop/") + QLatin1String(name);
+}
+
+} // namespace
+
+class TestQueltRtfTool : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void textOfParagraphsAndTables();
+    void convertsTextToEveryFormat();
+    void convertsRtfTableToTabbedText();
+    void rtfOutputReadsBack();
+    void failures_data();
+    void failures();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestQueltRtfTool::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY2(QFile::exists(QStringLiteral(QUELT_RTF_TOOL)), QUELT_RTF_TOOL);
+}
+
+void TestQueltRtfTool::textOfParagraphsAndTables()
+{
+    // Paragraph, a 2 x 3 table with a merged cell and a two-paragraph cell, paragraph.
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    cursor.insertText(QStringLiteral("Before"));
+    QTextTable *table = cursor.insertTable(2, 3);
+    table->mergeCells(0, 1, 1, 2);
+    const auto put = [table](int row, int column, const QString &text) {
+        QTextCursor cell = table->cellAt(row, column).firstCursorPosition();
+        cell.insertText(text);
+    };
+    put(0, 0, QStringLiteral("a"));
+    put(0, 1, QStringLiteral("merged"));
+    put(1, 0, QStringLiteral("c"));
+    put(1, 2, QStringLiteral("e"));
+    QTextCursor twoParagraphs = table->cellAt(1, 1).firstCursorPosition();
+    twoParagraphs.insertText(QStringLiteral("d1"));
+    twoParagraphs.insertBlock();
+    twoParagraphs.insertText(QStringLiteral("d2"));
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("After"));
+    cursor.insertText(QString(QChar::LineSeparator) + QStringLiteral("line two"));
+
+    QCOMPARE(quelt::tool::documentText(doc),
+             QStringLiteral("Before\n"
+                            "a\tmerged\n"
+                            "c\td1 d2\te\n"
+                            "After\nline two\n"));
+}
+
+void TestQueltRtfTool::convertsTextToEveryFormat()
+{
+    const QString in = m_dir.filePath("in.txt");
+    QVERIFY(writeFile(in, "caf\xE9\r\nsecond line\r\n")); // Windows-1252, CR LF
+
+    const Run toText = runTool({QStringLiteral("convert"), in, m_dir.filePath("out.txt")});
+    QCOMPARE(toText.exitCode, 0);
+    QVERIFY2(toText.err.isEmpty(), toText.err.constData());
+    QCOMPARE(readFile(m_dir.filePath("out.txt")), QByteArray("caf\xC3\xA9\nsecond line\n\n"));
+
+    const Run toHtml = runTool({QStringLiteral("convert"), in, m_dir.filePath("OUT.HTML")});
+    QCOMPARE(toHtml.exitCode, 0);
+    QTextDocument html;
+    html.setHtml(QString::fromUtf8(readFile(m_dir.filePath("OUT.HTML"))));
+    QCOMPARE(html.toPlainText(), QStringLiteral("café\nsecond line\n"));
+
+    const Run toRtf = runTool({QStringLiteral("convert"), in, m_dir.filePath("out.rtf")});
+    QCOMPARE(toRtf.exitCode, 0);
+    QVERIFY(readFile(m_dir.filePath("out.rtf")).startsWith("{\\rtf1"));
+}
+
+void TestQueltRtfTool::convertsRtfTableToTabbedText()
+{
+    const QString out = m_dir.filePath("table.txt");
+    const Run run = runTool({QStringLiteral("convert"), fixture("table.rtf"), out});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(readFile(out)),
+             QStringLiteral("Prices\nItem\tCost\nTea\t2 €\nAfter the table\n"));
+}
+
+void TestQueltRtfTool::rtfOutputReadsBack()
+{
+    // RTF in, RTF out, RTF in again: the text and its cells survive.
+    const QString rtf = m_dir.filePath("again.rtf");
+    QCOMPARE(runTool({QStringLiteral("convert"), fixture("table.rtf"), rtf}).exitCode, 0);
+    const QString out = m_dir.filePath("again.txt");
+    QCOMPARE(runTool({QStringLiteral("convert"), rtf, out}).exitCode, 0);
+    QCOMPARE(QString::fromUtf8(readFile(out)),
+             QStringLiteral("Prices\nItem\tCost\nTea\t2 €\nAfter the table\n"));
+}
+
+void TestQueltRtfTool::failures_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message"); // found in the one line on standard error
+
+    const QString existing = fixture("table.rtf");
+    const QString out = m_dir.filePath("x.txt");
+    QTest::newRow("no arguments") << QStringList() << 2 << QStringLiteral("usage: quelt-rtf convert IN OUT");
+    QTest::newRow("unknown command") << QStringList{QStringLiteral("show"), existing, out} << 2
+                                     << QStringLiteral("usage:");
+    QTest::newRow("missing output") << QStringList{QStringLiteral("convert"), existing} << 2
+                                    << QStringLiteral("usage:");
+    QTest::newRow("missing input") << QStringList{QStringLiteral("convert"), m_dir.filePath("none.rtf"), out} << 1
+                                   << QStringLiteral("File not found (53)");
+    QTest::newRow("input folder missing")
+        << QStringList{QStringLiteral("convert"), m_dir.filePath("no/none.rtf"), out} << 1
+        << QStringLiteral("Path not found (76)");
+    QTest::newRow("binary input") << QStringList{QStringLiteral("convert"), m_dir.filePath("binary.doc"), out} << 1
+                                  << QStringLiteral("Invalid file format (321)");
+    QTest::newRow("unknown output format")
+        << QStringList{QStringLiteral("convert"), existing, m_dir.filePath("x.odt")} << 1
+        << QStringLiteral("unknown output format");
+    QTest::newRow("output folder missing")
+        << QStringList{QStringLiteral("convert"), existing, m_dir.filePath("no/x.rtf")} << 1
+        << QStringLiteral("Path not found (76)");
+}
+
+void TestQueltRtfTool::failures()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QVERIFY(writeFile(m_dir.filePath("binary.doc"), QByteArray("\xD0\xCF\x11\xE0\x00\x00\x00\x00", 8)));
+
+    const Run run = runTool(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    const QString err = QString::fromUtf8(run.err);
+    QVERIFY2(err.contains(message), qPrintable(err));
+    if (exitCode == 1) {
+        QVERIFY2(err.endsWith(QLatin1Char('\n')) && err.count(QLatin1Char('\n')) == 1, qPrintable(err));
+        QVERIFY(!QFile::exists(m_dir.filePath("x.txt")));
+    }
+    QVERIFY(run.out.isEmpty());
+}
+
+QTEST_MAIN(TestQueltRtfTool)
+#include "tst_quelt_rtf_tool.moc"
