@@ -1,0 +1,204 @@
+// Speed of the RTF codec on a large document, against Qt's own HTML reader and writer
+// measured in the same run:
+//   load (readRtf) against setHtml: target at most 0.3 times setHtml's time
+//   save (writeRtf) against toHtml: target at most toHtml's time
+// Usage: bench_rtf [--paragraphs N] [--runs N] [--write-rtf PATH]
+// Each figure is the best of --runs runs (default 3). --write-rtf keeps the RTF that
+// was read, for timing the converter on it.
+
+#include "rtf/rtfreader.h"
+#include "rtf/rtfwriter.h"
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <random>
+#include <sys/resource.h>
+
+namespace {
+
+struct Options {
+    int paragraphs = 60000;
+    int runs = 3;
+    QString rtfPath;
+};
+
+const QStringList &words()
+{
+    static const QStringList list = {
+        QStringLiteral("the"), QStringLiteral("editor"), QStringLiteral("keeps"), QStringLiteral("every"),
+        QStringLiteral("paragraph"), QStringLiteral("with"), QStringLiteral("its"), QStringLiteral("format"),
+        QStringLiteral("and"), QStringLiteral("writes"), QStringLiteral("rich"), QStringLiteral("text"),
+        QStringLiteral("quickly"), QStringLiteral("café"), QStringLiteral("naïve"), QStringLiteral("€10"),
+        QStringLiteral("“quoted”"), QStringLiteral("Ελληνικά"), QStringLiteral("日本語"), QStringLiteral("{braces}"),
+        QStringLiteral("back\\slash"), QStringLiteral("a"), QStringLiteral("of"), QStringLiteral("document"),
+        QStringLiteral("window"), QStringLiteral("selection"), QStringLiteral("colour"), QStringLiteral("size"),
+    };
+    return list;
+}
+
+// 60,000 paragraphs of 30 to 50 words in runs of mixed bold, italic, underline,
+// strike, colour and size, with mixed alignment. Seeded, so every run builds the same.
+void buildDocument(QTextDocument *doc, int paragraphs)
+{
+    static const QColor colours[] = {Qt::black, Qt::red, Qt::darkGreen, Qt::blue, QColor(128, 0, 128),
+                                     QColor(200, 120, 0), Qt::darkGray, Qt::darkCyan};
+    static const qreal sizes[] = {9, 10, 11, 12, 14, 18};
+    static const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+
+    std::mt19937 random(20240613);
+    const auto chance = [&random](int percent) { return int(random() % 100) < percent; };
+
+    doc->setUndoRedoEnabled(false);
+    doc->setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    for (int p = 0; p < paragraphs; ++p) {
+        QTextBlockFormat block;
+        block.setAlignment(alignments[random() % 3]);
+        if (p == 0)
+            cursor.setBlockFormat(block);
+        else
+            cursor.insertBlock(block);
+        int wordsLeft = 30 + int(random() % 21);
+        while (wordsLeft > 0) {
+            QTextCharFormat format;
+            format.setFontWeight(chance(30) ? QFont::Bold : QFont::Normal);
+            format.setFontItalic(chance(25));
+            format.setFontUnderline(chance(15));
+            format.setFontStrikeOut(chance(5));
+            format.setForeground(colours[random() % 8]);
+            format.setFontPointSize(sizes[random() % 6]);
+            const int run = std::min(wordsLeft, 3 + int(random() % 8));
+            QString text;
+            for (int w = 0; w < run; ++w) {
+                text += words()[random() % words().size()];
+                text += QLatin1Char(' ');
+            }
+            cursor.insertText(text, format);
+            wordsLeft -= run;
+        }
+    }
+    cursor.endEditBlock();
+}
+
+// Best of `runs` runs of `work`, in seconds.
+double best(int runs, const std::function<void()> &work)
+{
+    double fastest = std::numeric_limits<double>::max();
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        fastest = std::min(fastest, timer.nsecsElapsed() / 1e9);
+    }
+    return fastest;
+}
+
+double peakMemoryMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0; // kilobytes on Linux
+}
+
+bool parse(const QStringList &args, Options *options)
+{
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (i + 1 >= args.size())
+            return false;
+        bool ok = true;
+        if (arg == QLatin1String("--paragraphs"))
+            options->paragraphs = args[++i].toInt(&ok);
+        else if (arg == QLatin1String("--runs"))
+            options->runs = args[++i].toInt(&ok);
+        else if (arg == QLatin1String("--write-rtf"))
+            options->rtfPath = args[++i];
+        else
+            return false;
+        if (!ok || options->paragraphs < 1 || options->runs < 1)
+            return false;
+    }
+    return true;
+}
+
+const char *verdict(double ratio, double target)
+{
+    return ratio <= target ? "met" : "MISSED";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    Options options;
+    if (!parse(QGuiApplication::arguments(), &options)) {
+        std::fputs("usage: bench_rtf [--paragraphs N] [--runs N] [--write-rtf PATH]\n", stderr);
+        return 2;
+    }
+
+    QTextDocument source;
+    QElapsedTimer buildTimer;
+    buildTimer.start();
+    buildDocument(&source, options.paragraphs);
+    std::printf("document: %d paragraphs, %lld characters, built in %.2f s\n", source.blockCount(),
+                static_cast<long long>(source.characterCount()), buildTimer.nsecsElapsed() / 1e9);
+
+    const QByteArray rtf = quelt::rtf::writeRtf(source);
+    const QString html = source.toHtml();
+    std::printf("sizes: RTF %.1f MB, HTML %.1f MB\n", rtf.size() / 1e6, html.toUtf8().size() / 1e6);
+    if (!options.rtfPath.isEmpty()) {
+        QFile file(options.rtfPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size()) {
+            std::fprintf(stderr, "bench_rtf: cannot write %s\n", qPrintable(options.rtfPath));
+            return 1;
+        }
+    }
+
+    int loadedBlocks = 0;
+    QString loadError;
+    const double load = best(options.runs, [&] {
+        QTextDocument doc;
+        const quelt::rtf::ReadResult result = quelt::rtf::readRtf(rtf, &doc);
+        loadedBlocks = doc.blockCount();
+        loadError = result.ok ? QString() : result.error;
+    });
+    const double save = best(options.runs, [&] { quelt::rtf::writeRtf(source); });
+    const double codecPeak = peakMemoryMb(); // before Qt's HTML reader adds its own
+    const double setHtml = best(options.runs, [&] {
+        QTextDocument doc;
+        doc.setUndoRedoEnabled(false);
+        doc.setHtml(html);
+    });
+    const double toHtml = best(options.runs, [&] { source.toHtml(); });
+
+    if (loadedBlocks < source.blockCount() || !loadError.isEmpty())
+        std::printf("warning: the RTF read back has %d paragraphs of %d%s%s\n", loadedBlocks, source.blockCount(),
+                    loadError.isEmpty() ? "" : "; reader said: ", qPrintable(loadError));
+
+    // A reader that gave up early is fast for the wrong reason.
+    const bool loadComplete = loadError.isEmpty() && loadedBlocks >= source.blockCount();
+    std::printf("best of %d runs:\n", options.runs);
+    std::printf("  load  readRtf  %8.3f s    setHtml %8.3f s    ratio %.2f (target <= 0.30: %s)\n", load,
+                setHtml, load / setHtml, loadComplete ? verdict(load / setHtml, 0.30) : "no verdict, read incomplete");
+    std::printf("  save  writeRtf %8.3f s    toHtml  %8.3f s    ratio %.2f (target <= 1.00: %s)\n", save, toHtml,
+                save / toHtml, verdict(save / toHtml, 1.0));
+    std::printf("peak memory: %.0f MB after our load and save, %.0f MB in all\n", codecPeak, peakMemoryMb());
+    return 0;
+}
