@@ -1,0 +1,506 @@
+// RTF against a real peer, LibreOffice in headless mode: what we write opens there with
+// the same text and formatting, and what it writes opens here the same way.
+//
+// One table of paragraphs and runs says what the document holds. The test builds it as
+// a QTextDocument for our writer, and tests/data/interop/formatting.html says the same
+// in HTML for LibreOffice to turn into RTF. Documents coming back are checked against
+// the table: paragraph and cell texts, and for every run its bold, italic, underline,
+// strike, colour, size, face and its paragraph's alignment.
+
+#include "rtf/rtfreader.h"
+#include "rtf/rtfwriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+// ---- What the document holds ---------------------------------------------------------
+
+const QString kSans = QStringLiteral("DejaVu Sans");
+const QString kSerif = QStringLiteral("DejaVu Serif");
+constexpr qreal kBaseSize = 12;
+
+struct Run {
+    QString text;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    QRgb colour = 0x000000;
+    qreal size = kBaseSize;
+    QString family = kSans; // empty: not checked (the peer picks its own Asian font)
+};
+
+enum class Align { Left, Centre, Right, Justify };
+
+struct Paragraph {
+    Align align;
+    QList<Run> runs;
+};
+
+const QList<Paragraph> &paragraphsBeforeTable()
+{
+    static const QList<Paragraph> paragraphs = {
+        {Align::Left,
+         {{.text = QStringLiteral("Plain start ")},
+          {.text = QStringLiteral("bold words"), .bold = true},
+          {.text = QStringLiteral(" ")},
+          {.text = QStringLiteral("italic words"), .italic = true},
+          {.text = QStringLiteral(" ")},
+          {.text = QStringLiteral("underlined words"), .underline = true},
+          {.text = QStringLiteral(" ")},
+          {.text = QStringLiteral("struck words"), .strike = true}}},
+        {Align::Centre,
+         {{.text = QStringLiteral("red centred"), .colour = 0xC00000}, {.text = QStringLiteral(" and plain")}}},
+        {Align::Right, {{.text = QStringLiteral("big right"), .size = 20}}},
+        {Align::Left,
+         {{.text = QStringLiteral("serif face"), .family = kSerif},
+          {.text = QStringLiteral(" ")},
+          {.text = QStringLiteral("bold italic"), .bold = true, .italic = true},
+          {.text = QStringLiteral(" café € “q” Ελληνικά ")},
+          {.text = QStringLiteral("日本語"), .family = QString()}}},
+        {Align::Centre,
+         {{.text = QStringLiteral("all at once"),
+           .bold = true,
+           .underline = true,
+           .colour = 0x0000C0,
+           .size = 14,
+           .family = kSerif}}},
+    };
+    return paragraphs;
+}
+
+const QList<QStringList> &tableCells()
+{
+    static const QList<QStringList> cells = {{QStringLiteral("Item"), QStringLiteral("Cost")},
+                                             {QStringLiteral("Tea"), QStringLiteral("2 €")}};
+    return cells;
+}
+
+const QString kLastParagraph = QStringLiteral("End");
+
+// The lines the document's text should come back as: a paragraph per line, a table
+// row per line with its cells joined by " | ".
+QStringList expectedLines()
+{
+    QStringList lines;
+    for (const Paragraph &paragraph : paragraphsBeforeTable()) {
+        QString text;
+        for (const Run &run : paragraph.runs)
+            text += run.text;
+        lines << text.simplified();
+    }
+    for (const QStringList &row : tableCells())
+        lines << row.join(QStringLiteral(" | "));
+    lines << kLastParagraph;
+    return lines;
+}
+
+Qt::Alignment toQt(Align align)
+{
+    switch (align) {
+    case Align::Left: return Qt::AlignLeft;
+    case Align::Centre: return Qt::AlignHCenter;
+    case Align::Right: return Qt::AlignRight;
+    case Align::Justify: return Qt::AlignJustify;
+    }
+    return Qt::AlignLeft;
+}
+
+void buildDocument(QTextDocument *doc)
+{
+    doc->setDefaultFont(QFont(kSans, int(kBaseSize)));
+    QTextCursor cursor(doc);
+    bool first = true;
+    for (const Paragraph &paragraph : paragraphsBeforeTable()) {
+        QTextBlockFormat block;
+        block.setAlignment(toQt(paragraph.align));
+        if (first)
+            cursor.setBlockFormat(block);
+        else
+            cursor.insertBlock(block, QTextCharFormat());
+        first = false;
+        for (const Run &run : paragraph.runs) {
+            // Only what differs from the base font is set, as an editor does.
+            QTextCharFormat format;
+            if (run.bold)
+                format.setFontWeight(QFont::Bold);
+            if (run.italic)
+                format.setFontItalic(true);
+            if (run.underline)
+                format.setFontUnderline(true);
+            if (run.strike)
+                format.setFontStrikeOut(true);
+            if (run.colour != 0)
+                format.setForeground(QColor::fromRgb(run.colour));
+            if (run.size != kBaseSize)
+                format.setFontPointSize(run.size);
+            if (!run.family.isEmpty() && run.family != kSans)
+                format.setFontFamilies({run.family});
+            cursor.insertText(run.text, format);
+        }
+    }
+    QTextTable *table = cursor.insertTable(int(tableCells().size()), int(tableCells().first().size()));
+    for (int row = 0; row < table->rows(); ++row)
+        for (int column = 0; column < table->columns(); ++column)
+            table->cellAt(row, column).firstCursorPosition().insertText(tableCells()[row][column]);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(kLastParagraph, QTextCharFormat());
+}
+
+// ---- What a document came back as ---------------------------------------------------
+
+QString normalised(QString text)
+{
+    text.replace(QChar::Nbsp, QLatin1Char(' '));
+    return text.simplified();
+}
+
+void appendLines(QTextFrame *frame, QStringList *lines)
+{
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame *child = it.currentFrame()) {
+            auto *table = qobject_cast<QTextTable *>(child);
+            if (!table) {
+                appendLines(child, lines);
+                continue;
+            }
+            for (int row = 0; row < table->rows(); ++row) {
+                QStringList cells;
+                for (int column = 0; column < table->columns(); ++column) {
+                    const QTextTableCell cell = table->cellAt(row, column);
+                    QTextCursor cursor = cell.firstCursorPosition();
+                    cursor.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+                    cells << normalised(cursor.selectedText());
+                }
+                lines->append(cells.join(QStringLiteral(" | ")));
+            }
+        } else {
+            lines->append(normalised(it.currentBlock().text()));
+        }
+    }
+}
+
+// Qt's HTML reader puts an empty paragraph after every table: documents read through
+// it are compared without empty paragraphs. Documents our reader made are compared as
+// they are, but for the empty paragraph after the last paragraph mark.
+enum class EmptyParagraphs { Keep, Ignore };
+
+QStringList documentLines(const QTextDocument &doc, EmptyParagraphs empty)
+{
+    QStringList lines;
+    appendLines(doc.rootFrame(), &lines);
+    if (empty == EmptyParagraphs::Ignore)
+        lines.removeAll(QString());
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+Align alignmentOf(const QTextBlock &block)
+{
+    const Qt::Alignment align = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+    if (align & Qt::AlignHCenter)
+        return Align::Centre;
+    if (align & Qt::AlignJustify)
+        return Align::Justify;
+    if (align & (Qt::AlignRight | Qt::AlignTrailing))
+        return Align::Right;
+    return Align::Left;
+}
+
+QString familyOf(const QTextCharFormat &format, const QTextDocument &doc)
+{
+    const QStringList families = format.property(QTextFormat::FontFamilies).toStringList();
+    return families.isEmpty() || families.first().isEmpty() ? doc.defaultFont().family() : families.first();
+}
+
+qreal sizeOf(const QTextCharFormat &format, const QTextDocument &doc)
+{
+    return format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize() : doc.defaultFont().pointSizeF();
+}
+
+QRgb colourOf(const QTextCharFormat &format)
+{
+    const QBrush brush = format.foreground();
+    return brush.style() == Qt::NoBrush ? 0x000000 : (brush.color().rgb() & 0xFFFFFF);
+}
+
+QString describe(const Run &run)
+{
+    return QStringLiteral("\"%1\"").arg(run.text);
+}
+
+// Every difference between the document and the table, one line each.
+QStringList differences(const QTextDocument &doc, EmptyParagraphs empty)
+{
+    QStringList problems;
+    const QStringList lines = documentLines(doc, empty);
+    if (lines != expectedLines())
+        problems << QStringLiteral("text: got\n  %1\nwanted\n  %2")
+                        .arg(lines.join(QStringLiteral("\n  ")), expectedLines().join(QStringLiteral("\n  ")));
+
+    for (const Paragraph &paragraph : paragraphsBeforeTable()) {
+        for (const Run &run : paragraph.runs) {
+            if (run.text.trimmed().isEmpty())
+                continue;
+            const QTextCursor found = doc.find(run.text.trimmed(), 0, QTextDocument::FindCaseSensitively);
+            if (found.isNull()) {
+                problems << describe(run) + QStringLiteral(" not found");
+                continue;
+            }
+            const int start = found.selectionStart();
+            const int end = found.selectionEnd();
+            const QTextBlock block = doc.findBlock(start);
+            if (alignmentOf(block) != paragraph.align)
+                problems << describe(run) + QStringLiteral(": alignment %1, wanted %2")
+                                                .arg(int(alignmentOf(block)))
+                                                .arg(int(paragraph.align));
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (fragment.position() >= end || fragment.position() + fragment.length() <= start)
+                    continue;
+                const QTextCharFormat format = fragment.charFormat();
+                const QString where = describe(run) + QStringLiteral(" (fragment \"%1\"): ").arg(fragment.text());
+                const auto check = [&](bool same, const QString &what, const QString &got, const QString &wanted) {
+                    if (!same)
+                        problems << where + QStringLiteral("%1 %2, wanted %3").arg(what, got, wanted);
+                };
+                const auto yesNo = [](bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); };
+                const bool bold = format.fontWeight() >= QFont::DemiBold;
+                check(bold == run.bold, QStringLiteral("bold"), yesNo(bold), yesNo(run.bold));
+                check(format.fontItalic() == run.italic, QStringLiteral("italic"), yesNo(format.fontItalic()),
+                      yesNo(run.italic));
+                check(format.fontUnderline() == run.underline, QStringLiteral("underline"),
+                      yesNo(format.fontUnderline()), yesNo(run.underline));
+                check(format.fontStrikeOut() == run.strike, QStringLiteral("strike"), yesNo(format.fontStrikeOut()),
+                      yesNo(run.strike));
+                const QRgb colour = colourOf(format);
+                check(colour == run.colour, QStringLiteral("colour"), QString::number(colour, 16),
+                      QString::number(run.colour, 16));
+                const qreal size = sizeOf(format, doc);
+                check(qAbs(size - run.size) < 0.51, QStringLiteral("size"), QString::number(size),
+                      QString::number(run.size));
+                if (!run.family.isEmpty()) {
+                    const QString family = familyOf(format, doc);
+                    check(family.compare(run.family, Qt::CaseInsensitive) == 0, QStringLiteral("face"), family,
+                          run.family);
+                }
+            }
+        }
+    }
+    return problems;
+}
+
+// ---- The peer ------------------------------------------------------------------------
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// LibreOffice headless with a profile of its own, so that it neither meets nor waits
+// for another instance, and each call in a process group of its own, so that a call
+// that hangs is ended with everything it started.
+class Office {
+public:
+    Office() : m_program(QStandardPaths::findExecutable(QStringLiteral("soffice"))) {}
+
+    bool available() const { return !m_program.isEmpty() && m_profile.isValid(); }
+
+    // Converts `input` into `outDir`; `target` is "extension:filter". Returns the
+    // converted file's path, or an empty string with `error` set.
+    QString convert(const QString &input, const QString &target, const QString &outDir, const QString &inFilter,
+                    QString *error)
+    {
+        QStringList args = {
+            QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(m_profile.path()).toString(),
+            QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+            QStringLiteral("--nodefault"), QStringLiteral("--nolockcheck")};
+        if (!inFilter.isEmpty())
+            args << QStringLiteral("--infilter=") + inFilter;
+        args << QStringLiteral("--convert-to") << target << QStringLiteral("--outdir") << outDir << input;
+
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setChildProcessModifier([] { ::setsid(); });
+        process.start(m_program, args);
+        if (!process.waitForStarted(30000)) {
+            *error = QStringLiteral("soffice did not start: ") + process.errorString();
+            return {};
+        }
+        const qint64 group = process.processId();
+        const bool finished = process.waitForFinished(kCallTimeoutMs);
+        // Whatever the call left behind in its group goes with it.
+        ::kill(-pid_t(group), SIGKILL);
+        if (!finished) {
+            process.waitForFinished(5000);
+            *error = QStringLiteral("soffice took longer than %1 s").arg(kCallTimeoutMs / 1000);
+            return {};
+        }
+        const QString extension = target.section(QLatin1Char(':'), 0, 0);
+        const QString output = QDir(outDir).filePath(QFileInfo(input).completeBaseName() + QLatin1Char('.') + extension);
+        if (process.exitCode() != 0 || !QFileInfo::exists(output)) {
+            *error = QStringLiteral("soffice failed (status %1): %2")
+                         .arg(process.exitCode())
+                         .arg(QString::fromLocal8Bit(process.readAll()).trimmed());
+            return {};
+        }
+        return output;
+    }
+
+private:
+    static constexpr int kCallTimeoutMs = 180000; // the first call also sets the profile up
+
+    QString m_program;
+    QTemporaryDir m_profile;
+};
+
+const QString kToHtml = QStringLiteral("html:HTML (StarWriter)");
+const QString kToRtf = QStringLiteral("rtf:Rich Text Format");
+const QString kFromHtml = QStringLiteral("HTML (StarWriter)");
+
+} // namespace
+
+class TestInteropLibreOffice : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void fixtureSaysWhatTheTableSays();
+    void ourRtfOpensInLibreOffice();
+    void libreOfficeRtfOpensHere();
+    void ourRtfSurvivesLibreOfficeRoundTrip();
+
+private:
+    QString work(const QString &name) const { return m_work.filePath(name); }
+    QString writeOurs();
+
+    Office m_office;
+    QTemporaryDir m_work;
+};
+
+#define REQUIRE_OFFICE()                                                                                         \
+    do {                                                                                                         \
+        if (!m_office.available())                                                                               \
+            QSKIP("LibreOffice (soffice) is not installed: scripts/deps --test installs libreoffice-writer-nogui"); \
+    } while (false)
+
+void TestInteropLibreOffice::initTestCase()
+{
+    QVERIFY(m_work.isValid());
+}
+
+void TestInteropLibreOffice::fixtureSaysWhatTheTableSays()
+{
+    // The HTML fixture and the table must agree, or the LibreOffice tests below would
+    // blame the codec for a fault of the fixture. Qt's own HTML reader judges it.
+    QTextDocument doc;
+    doc.setDefaultFont(QFont(kSans, int(kBaseSize)));
+    doc.setHtml(QString::fromUtf8(readFile(QStringLiteral(QUELT_TEST_DATA "/interop/formatting.html"))));
+    const QStringList problems = differences(doc, EmptyParagraphs::Ignore);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+
+    // And the check is able to fail: one changed run is reported.
+    QTextCursor cursor = doc.find(QStringLiteral("italic words"));
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    cursor.mergeCharFormat(bold);
+    QCOMPARE(differences(doc, EmptyParagraphs::Ignore).size(), 1);
+}
+
+QString TestInteropLibreOffice::writeOurs()
+{
+    QTextDocument doc;
+    buildDocument(&doc);
+    const QString path = work(QStringLiteral("ours.rtf"));
+    return writeFile(path, quelt::rtf::writeRtf(doc)) ? path : QString();
+}
+
+void TestInteropLibreOffice::ourRtfOpensInLibreOffice()
+{
+    REQUIRE_OFFICE();
+    const QString ours = writeOurs();
+    QVERIFY(!ours.isEmpty());
+    const QString outDir = work(QStringLiteral("ours-as-html"));
+    QVERIFY(QDir().mkpath(outDir));
+
+    QString error;
+    const QString html = m_office.convert(ours, kToHtml, outDir, QString(), &error);
+    QVERIFY2(!html.isEmpty(), qPrintable(error));
+
+    QTextDocument doc;
+    doc.setDefaultFont(QFont(kSans, int(kBaseSize)));
+    doc.setHtml(QString::fromUtf8(readFile(html)));
+    const QStringList problems = differences(doc, EmptyParagraphs::Ignore);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+void TestInteropLibreOffice::libreOfficeRtfOpensHere()
+{
+    REQUIRE_OFFICE();
+    // A copy, so that the peer never writes next to the repository's fixture.
+    const QString input = work(QStringLiteral("theirs.html"));
+    QVERIFY(QFile::copy(QStringLiteral(QUELT_TEST_DATA "/interop/formatting.html"), input));
+    const QString outDir = work(QStringLiteral("theirs-as-rtf"));
+    QVERIFY(QDir().mkpath(outDir));
+
+    QString error;
+    const QString rtf = m_office.convert(input, kToRtf, outDir, kFromHtml, &error);
+    QVERIFY2(!rtf.isEmpty(), qPrintable(error));
+
+    QTextDocument doc;
+    const quelt::rtf::ReadResult read = quelt::rtf::readRtf(readFile(rtf), &doc);
+    QVERIFY2(read.ok, qPrintable(read.error));
+    const QStringList problems = differences(doc, EmptyParagraphs::Keep);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+void TestInteropLibreOffice::ourRtfSurvivesLibreOfficeRoundTrip()
+{
+    REQUIRE_OFFICE();
+    // Ours opened there and saved again as RTF, then opened here: both directions on the
+    // peer's own reading of our file.
+    const QString ours = writeOurs();
+    QVERIFY(!ours.isEmpty());
+    const QString outDir = work(QStringLiteral("ours-as-rtf"));
+    QVERIFY(QDir().mkpath(outDir));
+
+    QString error;
+    const QString rtf = m_office.convert(ours, kToRtf, outDir, QString(), &error);
+    QVERIFY2(!rtf.isEmpty(), qPrintable(error));
+    QVERIFY(readFile(rtf) != readFile(ours)); // really the peer's writing, not our file
+
+    QTextDocument doc;
+    const quelt::rtf::ReadResult read = quelt::rtf::readRtf(readFile(rtf), &doc);
+    QVERIFY2(read.ok, qPrintable(read.error));
+    const QStringList problems = differences(doc, EmptyParagraphs::Keep);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+QTEST_MAIN(TestInteropLibreOffice)
+#include "tst_interop_libreoffice.moc"
