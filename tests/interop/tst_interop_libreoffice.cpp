@@ -455,7 +455,13 @@ void TestInteropLibreOffice::ourRtfOpensInLibreOffice()
 
     QTextDocument doc;
     doc.setDefaultFont(QFont(kSans, int(kBaseSize)));
-    doc.setHtml(QString::fromUtf8(readFile(html)));
+    // LibreOffice writes struck text as <strike>, which Qt's HTML reader does not know;
+    // <s> means the same to both.
+    QString text = QString::fromUtf8(readFile(html));
+    text.replace(QStringLiteral("<strike>"), QStringLiteral("<s>"), Qt::CaseInsensitive);
+    text.replace(QStringLiteral("</strike>"), QStringLiteral("</s>"), Qt::CaseInsensitive);
+    QVERIFY(!text.isEmpty());
+    doc.setHtml(text);
     const QStringList problems = differences(doc, EmptyParagraphs::Ignore);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
