@@ -1,0 +1,307 @@
+#include "app/mdieditor.h"
+
+#include "catalogue/onlinemenu.h"
+#include "catalogue/publisher.h"
+#include "editor/frmeditor.h"
+#include "platform/olecolor.h"
+#include "platform/policies.h"
+#include "platform/services.h"
+#include "platform/twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace quelt {
+
+namespace {
+
+constexpr double kClientWidth = 15810;
+constexpr double kClientHeight = 13365;
+constexpr double kStatusHeight = 390;
+
+QAction *item(QMenu *menu, const char *name, const char *caption, bool enabled = true)
+{
+    QAction *action = menu->addAction(QString::fromLatin1(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    action->setEnabled(enabled);
+    return action;
+}
+
+QMenu *menu(QWidget *owner, const char *name, const char *caption)
+{
+    auto *m = new QMenu(QString::fromLatin1(caption), owner);
+    m->setObjectName(QString::fromLatin1(name));
+    return m;
+}
+
+} // namespace
+
+MDIEditor::MDIEditor(Services &services, QWidget *parent) : QMainWindow(parent), m_services(services)
+{
+    setObjectName(QStringLiteral("MDIEditor"));
+    setWindowTitle(frameCaption());
+    setWindowIcon(applicationIcon());
+
+    auto *client = new QWidget(this);
+    auto *layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_area = new QMdiArea(client);
+    m_area->setObjectName(QStringLiteral("mdiArea"));
+    // The frame's client area shows the button-face colour.
+    m_area->setBackground(oleToQColor(kSysButtonFace));
+    m_area->setActivationOrder(QMdiArea::CreationOrder);
+    layout->addWidget(m_area, 1);
+
+    // An empty strip along the bottom edge; nothing is ever drawn into it.
+    StatusBar1 = new QWidget(client);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFixedHeight(twipsToPixelsY(kStatusHeight));
+    StatusBar1->setFont(QFont(QStringLiteral("Arial"), 8));
+    StatusBar1->setAutoFillBackground(true);
+    layout->addWidget(StatusBar1);
+    setCentralWidget(client);
+
+    buildMenus();
+    connect(m_area, &QMdiArea::subWindowActivated, this, &MDIEditor::updateMenuBar);
+
+    // The design client area, centred on the screen and kept within it.
+    QSize size(twipsToPixelsX(kClientWidth), twipsToPixelsY(kClientHeight) + menuBar()->sizeHint().height());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        size = size.boundedTo(available.size() * 0.95);
+        resize(size);
+        move(available.center() - rect().center());
+    } else {
+        resize(size);
+    }
+}
+
+MDIEditor::~MDIEditor() = default;
+
+void MDIEditor::buildMenus()
+{
+    mnuFile = menu(this, "mnuFile", "&File");
+    mnuOpen = item(mnuFile, "mnuOpen", "&New Editor...");
+    mnuFile->addSeparator()->setObjectName(QStringLiteral("l8"));
+    mnuExit = item(mnuFile, "mnuExit", "E&xit Quelt Editor");
+
+    mnuEdit = menu(this, "mnuEdit", "&Edit");
+    mnuEdit->setEnabled(false);
+    mnuRefresh = item(mnuEdit, "mnuRefresh", "&Refresh");
+
+    // The catalogue's links open in the viewer, which arrives with its own module.
+    mnuOnline = buildOnlineMenu(OnlineMenuOwner::Frame, this, {});
+
+    mnuWindow = menu(this, "mnuWindow", "&Window");
+    mnuTH = item(mnuWindow, "mnuTH", "Tile &Horizentally");
+    mnuTV = item(mnuWindow, "mnuTV", "Tile &Vertically");
+    mnuCascade = item(mnuWindow, "mnuCascade", "&Cascade");
+    mnuArrange = item(mnuWindow, "mnuArrange", "&Arrange Icons");
+    attachWindowList(mnuWindow);
+
+    mnuHelp = menu(this, "mnuHelp", "&Help");
+    mnuAbout = item(mnuHelp, "mnuAbout", "&About Quelt Editor...", false);
+
+    bind(mnuOpen, &MDIEditor::mnuOpen_Click);
+    bind(mnuExit, &MDIEditor::mnuExit_Click);
+    bind(mnuAbout, &MDIEditor::mnuAbout_Click);
+    bind(mnuTH, &MDIEditor::mnuTH_Click);
+    bind(mnuTV, &MDIEditor::mnuTV_Click);
+    bind(mnuCascade, &MDIEditor::mnuCascade_Click);
+    bind(mnuArrange, &MDIEditor::mnuArrange_Click);
+
+    m_ownMenus = {mnuFile, mnuEdit, mnuOnline, mnuWindow, mnuHelp};
+    updateMenuBar();
+}
+
+void MDIEditor::bind(QAction *action, void (MDIEditor::*handler)())
+{
+    connect(action, &QAction::triggered, this,
+            [this, handler] { runUnhandled(*m_services.prompts, [this, handler] { (this->*handler)(); }); });
+}
+
+void MDIEditor::updateMenuBar()
+{
+    // The active child's menus stand in place of the frame's own while it has any.
+    QList<QMenu *> wanted = m_ownMenus;
+    if (auto *child = qobject_cast<ChildWindow *>(m_area->currentSubWindow())) {
+        const QList<QMenu *> childMenus = child->menuBarMenus();
+        if (!childMenus.isEmpty())
+            wanted = childMenus;
+    }
+    if (wanted == m_shownMenus)
+        return;
+    menuBar()->clear();
+    for (QMenu *m : wanted)
+        menuBar()->addMenu(m);
+    m_shownMenus = wanted;
+}
+
+void MDIEditor::attachWindowList(QMenu *windowMenu)
+{
+    // The list is built afresh each time the menu opens, one entry per child window.
+    connect(windowMenu, &QMenu::aboutToShow, this, [this, windowMenu] {
+        const QList<QAction *> actions = windowMenu->actions();
+        for (QAction *action : actions) {
+            if (action->property("windowListEntry").toBool())
+                delete action;
+        }
+        const QList<QMdiSubWindow *> windows = m_area->subWindowList(QMdiArea::CreationOrder);
+        if (windows.isEmpty())
+            return;
+        QAction *sep = windowMenu->addSeparator();
+        sep->setProperty("windowListEntry", true);
+        int number = 1;
+        for (QMdiSubWindow *window : windows) {
+            const QString caption = window->windowTitle().simplified();
+            QAction *entry = windowMenu->addAction(
+                number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(caption) : QStringLiteral("%1 %2").arg(number).arg(caption));
+            ++number;
+            entry->setProperty("windowListEntry", true);
+            entry->setCheckable(true);
+            entry->setChecked(window == m_area->currentSubWindow());
+            QPointer<QMdiSubWindow> target(window);
+            connect(entry, &QAction::triggered, this, [this, target] {
+                if (target) {
+                    if (target->isMinimized())
+                        target->showNormal();
+                    m_area->setActiveSubWindow(target);
+                }
+            });
+        }
+    });
+}
+
+void MDIEditor::MDIForm_Load()
+{
+    // The product showcase joins the start-up with its own window; the primary
+    // editor opens alone until then.
+    frmEditor *editor = createEditor();
+    m_primaryEditor = editor;
+    editor->Show();
+}
+
+frmEditor *MDIEditor::createEditor()
+{
+    auto *editor = new frmEditor(*this);
+    m_area->addSubWindow(editor);
+    connect(editor, &QObject::destroyed, this, &MDIEditor::updateMenuBar, Qt::QueuedConnection);
+    editor->Form_Load();
+    return editor;
+}
+
+void MDIEditor::mnuOpen_Click()
+{
+    // Unlike the editor's own New Editor, this copies no size.
+    createEditor()->Show();
+}
+
+void MDIEditor::mnuExit_Click()
+{
+    m_services.endProgram();
+}
+
+void MDIEditor::mnuAbout_Click()
+{
+    // The about box arrives with its own window; until then the item is disabled.
+}
+
+void MDIEditor::Arrange(int mode)
+{
+    switch (mode) {
+    case 0: m_area->cascadeSubWindows(); break;
+    case 1: tile(true); break;
+    case 2: tile(false); break;
+    case 3: arrangeIcons(); break;
+    default: break;
+    }
+}
+
+void MDIEditor::tile(bool stacked)
+{
+    QList<QMdiSubWindow *> windows;
+    for (QMdiSubWindow *w : m_area->subWindowList(QMdiArea::StackingOrder)) {
+        if (w->isVisible() && !w->isMinimized())
+            windows.prepend(w); // the active window first
+    }
+    if (windows.isEmpty())
+        return;
+    // Minimised windows keep a row along the bottom; the others share the rest.
+    const bool haveIcons = std::any_of(m_area->subWindowList().cbegin(), m_area->subWindowList().cend(),
+                                       [](const QMdiSubWindow *w) { return w->isVisible() && w->isMinimized(); });
+    QRect area = m_area->viewport()->rect();
+    if (haveIcons)
+        area.setBottom(area.bottom() - m_area->fontMetrics().height() * 2);
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow *w = windows.at(i);
+        if (w->isMaximized())
+            w->showNormal();
+        if (stacked) {
+            const int top = area.top() + area.height() * i / n;
+            const int bottom = area.top() + area.height() * (i + 1) / n;
+            w->setGeometry(area.left(), top, area.width(), bottom - top);
+        } else {
+            const int left = area.left() + area.width() * i / n;
+            const int right = area.left() + area.width() * (i + 1) / n;
+            w->setGeometry(left, area.top(), right - left, area.height());
+        }
+    }
+    if (haveIcons)
+        arrangeIcons();
+}
+
+void MDIEditor::arrangeIcons()
+{
+    const QRect area = m_area->viewport()->rect();
+    int x = area.left();
+    int y = -1;
+    for (QMdiSubWindow *w : m_area->subWindowList(QMdiArea::CreationOrder)) {
+        if (!w->isVisible() || !w->isMinimized())
+            continue;
+        const QSize size = w->size();
+        if (y < 0)
+            y = area.bottom() + 1 - size.height();
+        if (x + size.width() > area.right() + 1 && x > area.left()) {
+            x = area.left();
+            y -= size.height();
+        }
+        w->move(x, y);
+        x += size.width();
+    }
+}
+
+void MDIEditor::closeEvent(QCloseEvent *event)
+{
+    // Every child closes first; each editor writes the settings file as it goes.
+    m_area->closeAllSubWindows();
+    MDIForm_Unload();
+    event->accept();
+}
+
+void MDIEditor::MDIForm_Unload()
+{
+    resumeNext({
+        [this] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (window != this && window->isVisible())
+                    window->close();
+            }
+        },
+        [this] {
+            if (m_aboutBox)
+                m_aboutBox->close();
+        },
+        [this] { m_aboutBox.clear(); },
+    });
+}
+
+} // namespace quelt

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "editor/editorhost.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class QMdiSubWindow;
+
+namespace quelt {
+
+struct Services;
+
+// The frame: the start-up window and the parent of every child window.
+class MDIEditor : public QMainWindow, public EditorHost {
+    Q_OBJECT
+public:
+    explicit MDIEditor(Services &services, QWidget *parent = nullptr);
+    ~MDIEditor() override;
+
+    // Start-up: the frame opens with the primary editor in it.
+    void MDIForm_Load();
+
+    Services &services() override { return m_services; }
+    void Arrange(int mode) override;
+    frmEditor *createEditor() override;
+    frmEditor *primaryEditor() const override { return m_primaryEditor; }
+    void attachWindowList(QMenu *windowMenu) override;
+
+    QMdiArea *mdiArea() const { return m_area; }
+    QWidget *statusStrip() const { return StatusBar1; }
+    // The frame's own menus, shown while no child with menus is active.
+    QList<QMenu *> ownMenus() const { return m_ownMenus; }
+
+    QMenu *mnuFile = nullptr, *mnuEdit = nullptr, *mnuOnline = nullptr, *mnuWindow = nullptr, *mnuHelp = nullptr;
+    QAction *mnuOpen = nullptr, *mnuExit = nullptr, *mnuRefresh = nullptr;
+    QAction *mnuTH = nullptr, *mnuTV = nullptr, *mnuCascade = nullptr, *mnuArrange = nullptr, *mnuAbout = nullptr;
+
+public Q_SLOTS:
+    void mnuOpen_Click();
+    void mnuExit_Click();
+    void mnuAbout_Click();
+    void mnuCascade_Click() { Arrange(0); }
+    void mnuTH_Click() { Arrange(1); }
+    void mnuTV_Click() { Arrange(2); }
+    void mnuArrange_Click() { Arrange(3); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenus();
+    void updateMenuBar();
+    void MDIForm_Unload();
+    void tile(bool stacked);
+    void arrangeIcons();
+    void bind(QAction *action, void (MDIEditor::*handler)());
+
+    Services &m_services;
+    QMdiArea *m_area = nullptr;
+    QWidget *StatusBar1 = nullptr;
+    QList<QMenu *> m_ownMenus;
+    QList<QMenu *> m_shownMenus;
+    QPointer<frmEditor> m_primaryEditor;
+    QPointer<QWidget> m_aboutBox;
+};
+
+} // namespace quelt

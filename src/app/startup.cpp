@@ -1,0 +1,44 @@
+#include "app/startup.h"
+
+#include "app/mdieditor.h"
+#include "editor/frmeditor.h"
+#include "platform/qtdialoghost.h"
+#include "platform/qtprompts.h"
+#include "platform/services.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+namespace quelt {
+
+int runApplication(int &argc, char **argv, const std::function<void(MDIEditor &)> &onStarted)
+{
+    // The web viewer, loaded later as a module, shares GL contexts with the program.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("QueltEditor"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+
+    QtPrompts prompts;
+    QtDialogHost dialogs;
+    Services services;
+    services.prompts = &prompts;
+    services.dialogs = &dialogs;
+    services.applicationFolder = [] { return QCoreApplication::applicationDirPath(); };
+    services.endProgram = [] {
+        // Ends at once: no window closes, so no settings are written.
+        std::fflush(nullptr);
+        std::_Exit(0);
+    };
+
+    MDIEditor frame(services);
+    frame.show();
+    frame.MDIForm_Load();
+    if (onStarted)
+        QTimer::singleShot(0, &frame, [&frame, onStarted] { onStarted(frame); });
+    return app.exec();
+}
+
+} // namespace quelt

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+class QMenu;
+
+namespace quelt {
+
+class frmEditor;
+struct Services;
+
+// What an editor window needs from the frame that holds it.
+class EditorHost {
+public:
+    virtual ~EditorHost() = default;
+
+    virtual Services &services() = 0;
+
+    // Lays out the frame's child windows: 0 cascade, 1 tile horizontally (stacked
+    // top to bottom), 2 tile vertically (side by side), 3 line up minimised windows.
+    virtual void Arrange(int mode) = 0;
+
+    // Creates an editor window inside the frame and runs its load steps; the caller
+    // shows it.
+    virtual frmEditor *createEditor() = 0;
+
+    // The editor opened at start-up, or nullptr once it has been closed.
+    virtual frmEditor *primaryEditor() const = 0;
+
+    // Appends the list of open child windows to a Window menu each time it opens.
+    virtual void attachWindowList(QMenu *windowMenu) = 0;
+};
+
+} // namespace quelt

@@ -1,0 +1,211 @@
+#include "editor/frmeditor.h"
+
+#include "catalogue/publisher.h"
+#include "editor/editorhost.h"
+#include "platform/failure.h"
+#include "platform/olecolor.h"
+#include "platform/policies.h"
+#include "platform/services.h"
+#include "platform/twips.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDir>
+#include <QMdiArea>
+#include <QMenu>
+#include <QToolBar>
+#include <cmath>
+
+namespace quelt {
+
+namespace {
+
+// Design measures, in twips.
+constexpr double kClientWidth = 8940;
+constexpr double kClientHeight = 7890;
+constexpr double kRtfTop = 360;
+constexpr double kRtfWidth = 1815;
+constexpr double kRtfHeight = 975;
+constexpr double kToolbarHeight = 330;
+// The layout rule: the text area is the outer size less these.
+constexpr double kLayoutHeightAllowance = 750;
+constexpr double kLayoutWidthAllowance = 100;
+// Outer sizes and places beyond this are refused as no window can have them.
+constexpr double kLargestMeasure = 1.0e6;
+
+int checkedPixels(double twips, bool mayBeNegative, double (*perPixel)())
+{
+    if (!std::isfinite(twips) || std::fabs(twips) > kLargestMeasure || (!mayBeNegative && twips < 0))
+        fail(err::InvalidPropertyValue);
+    return int(std::lround(twips / perPixel()));
+}
+
+} // namespace
+
+frmEditor::frmEditor(EditorHost &host, QWidget *parent)
+    : ChildWindow(parent), frmEditorCD(host.services().dialogs), m_host(host), m_services(host.services())
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmEditor"));
+    setWindowTitle(editorCaption());
+    setWindowIcon(applicationIcon());
+
+    m_client = new QWidget(this);
+    m_client->installEventFilter(this);
+    setWidget(m_client);
+
+    Toolbar1 = new QToolBar(m_client);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setFloatable(false);
+
+    Rtf = new RichTextBox(m_client);
+    Rtf->setObjectName(QStringLiteral("Rtf"));
+    Rtf->setGeometry(0, twipsToPixelsY(kRtfTop), twipsToPixelsX(kRtfWidth), twipsToPixelsY(kRtfHeight));
+    Rtf->setFont(RtfFont{QStringLiteral("Verdana"), 12.0}, RichTextBox::FaceCheck::AcceptAny);
+    Rtf->setBackColor(kSysWindowBackground);
+    connect(Rtf, &RichTextBox::MouseDown, this, &frmEditor::Rtf_MouseDown);
+
+    frmEditorCD.CancelError = true;
+    buildMenus();
+
+    // The design client area, with the outer frame around it.
+    m_client->resize(twipsToPixelsX(kClientWidth), twipsToPixelsY(kClientHeight));
+    adjustSize();
+}
+
+frmEditor::~frmEditor() = default;
+
+QString frmEditor::AppPath() const
+{
+    const QString folder = QDir::toNativeSeparators(m_services.applicationFolder());
+    return folder.endsWith(QDir::separator()) ? folder : folder + QDir::separator();
+}
+
+void frmEditor::Form_Load()
+{
+    resumeNext({
+        [this] { m_bag = SettingsBag(); },
+        [this] { readSettings(); },
+        [this] { LoadSettings(m_bag); },
+        [this] { Form_Resize(); },
+    });
+    m_loaded = true;
+}
+
+void frmEditor::Show()
+{
+    show();
+    if (m_pendingState) {
+        const WindowState state = *m_pendingState;
+        m_pendingState.reset();
+        setWindowStateValue(state);
+    }
+}
+
+void frmEditor::Form_Resize()
+{
+    resumeNext({
+        [this] { Rtf->setHeight(Height() - kLayoutHeightAllowance); },
+        [this] { Rtf->setWidth(Width() - kLayoutWidthAllowance); },
+    });
+}
+
+void frmEditor::Form_Unload()
+{
+    resumeNext({
+        [this] {
+            if (isMinimized())
+                showNormal();
+        },
+        [this] { m_bag = SettingsBag(); },
+        [this] { SaveSettings(m_bag); },
+        [this] { writeSettings(); },
+    });
+}
+
+void frmEditor::closeEvent(QCloseEvent *event)
+{
+    // Closing never asks and never refuses; the closing steps run exactly once.
+    if (!m_unloaded) {
+        m_unloaded = true;
+        Form_Unload();
+    }
+    ChildWindow::closeEvent(event);
+    event->accept();
+}
+
+void frmEditor::resizeEvent(QResizeEvent *event)
+{
+    ChildWindow::resizeEvent(event);
+    if (m_loaded)
+        Form_Resize();
+}
+
+bool frmEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    // The toolbar strip keeps itself along the top edge of the client area.
+    if (watched == m_client && event->type() == QEvent::Resize)
+        Toolbar1->setGeometry(0, 0, m_client->width(), twipsToPixelsY(kToolbarHeight));
+    return ChildWindow::eventFilter(watched, event);
+}
+
+double frmEditor::Width() const { return pixelsToTwipsX(width()); }
+double frmEditor::Height() const { return pixelsToTwipsY(height()); }
+double frmEditor::Left() const { return pixelsToTwipsX(x()); }
+double frmEditor::Top() const { return pixelsToTwipsY(y()); }
+
+void frmEditor::setWidth(double twips) { resize(checkedPixels(twips, false, twipsPerPixelX), height()); }
+void frmEditor::setHeight(double twips) { resize(width(), checkedPixels(twips, false, twipsPerPixelY)); }
+void frmEditor::setLeft(double twips) { move(checkedPixels(twips, true, twipsPerPixelX), y()); }
+void frmEditor::setTop(double twips) { move(x(), checkedPixels(twips, true, twipsPerPixelY)); }
+
+WindowState frmEditor::windowStateValue() const
+{
+    if (isMinimized())
+        return WindowState::Minimized;
+    if (isMaximized())
+        return WindowState::Maximized;
+    return WindowState::Normal;
+}
+
+void frmEditor::setWindowStateValue(WindowState state)
+{
+    if (state != WindowState::Normal && state != WindowState::Minimized && state != WindowState::Maximized)
+        fail(err::InvalidPropertyValue);
+    if (!isVisible()) {
+        // A child window takes its state when it is first shown.
+        m_pendingState = state;
+        return;
+    }
+    switch (state) {
+    case WindowState::Normal: showNormal(); break;
+    case WindowState::Minimized: showMinimized(); break;
+    case WindowState::Maximized: showMaximized(); break;
+    }
+}
+
+void frmEditor::mnuExit_Click() { close(); }
+void frmEditor::mnuCascade_Click() { m_host.Arrange(0); }
+void frmEditor::mnuTH_Click() { m_host.Arrange(1); }
+void frmEditor::mnuTV_Click() { m_host.Arrange(2); }
+void frmEditor::mnuArrange_Click() { m_host.Arrange(3); }
+
+void frmEditor::mnuAbout_Click()
+{
+    // The about box arrives with its own window; until then the item is disabled.
+}
+
+void frmEditor::Rtf_MouseDown(MouseButton button, int, double, double)
+{
+    if (button == MouseButton::Right)
+        menus.mnuRClick->popup(QCursor::pos());
+}
+
+void frmEditor::bind(QAction *action, void (frmEditor::*handler)())
+{
+    connect(action, &QAction::triggered, this,
+            [this, handler] { runUnhandled(*m_services.prompts, [this, handler] { (this->*handler)(); }); });
+}
+
+} // namespace quelt

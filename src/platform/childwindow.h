@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QList>
+#include <QMdiSubWindow>
+
+class QMenu;
+
+namespace quelt {
+
+// A child window of the frame. A child with menus of its own gets them shown in
+// the frame's menu bar while it is the active child.
+class ChildWindow : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    using QMdiSubWindow::QMdiSubWindow;
+
+    virtual QList<QMenu *> menuBarMenus() const { return {}; }
+};
+
+} // namespace quelt

@@ -1,0 +1,389 @@
+#include "platform/richtextbox.h"
+
+#include "platform/failure.h"
+#include "platform/olecolor.h"
+#include "platform/twips.h"
+#include "rtf/documentfile.h"
+
+#include <QFontDatabase>
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace quelt {
+
+namespace {
+
+constexpr double kMaxFontSize = 1638.0; // the largest point size the text engine lays out
+
+QString plainFromSelection(QString text)
+{
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
+RichTextBox::RichTextBox(QWidget *parent)
+    : QTextEdit(parent), m_backColor(kSysWindowBackground)
+{
+    setAcceptRichText(true);
+    // The editor shows its own pop-up menu on the right button (MouseDown).
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setBackColor(m_backColor);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::SelChange);
+    connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::SelChange);
+}
+
+QString RichTextBox::Text() const
+{
+    return document()->toPlainText();
+}
+
+void RichTextBox::setText(const QString &text)
+{
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text, QTextCharFormat());
+    cursor.setBlockFormat(QTextBlockFormat());
+    setTextCursor(cursor);
+}
+
+int RichTextBox::SelStart() const
+{
+    return textCursor().selectionStart();
+}
+
+void RichTextBox::setSelStart(int start)
+{
+    QTextCursor cursor = textCursor();
+    const int end = document()->characterCount() - 1;
+    cursor.setPosition(std::clamp(start, 0, end));
+    setTextCursor(cursor);
+}
+
+int RichTextBox::SelLength() const
+{
+    const QTextCursor cursor = textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void RichTextBox::setSelLength(int length)
+{
+    QTextCursor cursor = textCursor();
+    const int start = cursor.selectionStart();
+    const int end = document()->characterCount() - 1;
+    cursor.setPosition(start);
+    cursor.setPosition(std::clamp(start + std::max(length, 0), start, end), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+QString RichTextBox::SelText() const
+{
+    return plainFromSelection(textCursor().selectedText());
+}
+
+void RichTextBox::setSelText(const QString &text)
+{
+    QTextCursor cursor = textCursor();
+    cursor.insertText(text);
+    setTextCursor(cursor);
+}
+
+std::optional<bool> RichTextBox::charState(const std::function<bool(const QTextCharFormat &)> &test) const
+{
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return test(cursor.charFormat());
+
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    std::optional<bool> state;
+    for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() + fragment.length() <= start || fragment.position() >= end)
+                continue;
+            if (fragment.charFormat().isImageFormat())
+                continue;
+            const bool value = test(fragment.charFormat());
+            if (state && *state != value)
+                return std::nullopt;
+            state = value;
+        }
+    }
+    // A selection of paragraph breaks or pictures alone reads as the caret's format.
+    return state ? state : std::optional<bool>(test(cursor.charFormat()));
+}
+
+void RichTextBox::mergeFormat(const QTextCharFormat &format)
+{
+    QTextCursor cursor = textCursor();
+    if (cursor.hasSelection())
+        cursor.mergeCharFormat(format);
+    mergeCurrentCharFormat(format);
+}
+
+std::optional<bool> RichTextBox::SelBold() const
+{
+    const bool base = document()->defaultFont().bold();
+    return charState([base](const QTextCharFormat &f) {
+        return f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() >= QFont::DemiBold : base;
+    });
+}
+
+void RichTextBox::setSelBold(std::optional<bool> on)
+{
+    if (!on)
+        return; // writing the mixed state changes nothing
+    QTextCharFormat format;
+    format.setFontWeight(*on ? QFont::Bold : QFont::Normal);
+    mergeFormat(format);
+}
+
+std::optional<bool> RichTextBox::SelItalic() const
+{
+    const bool base = document()->defaultFont().italic();
+    return charState([base](const QTextCharFormat &f) {
+        return f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : base;
+    });
+}
+
+void RichTextBox::setSelItalic(std::optional<bool> on)
+{
+    if (!on)
+        return;
+    QTextCharFormat format;
+    format.setFontItalic(*on);
+    mergeFormat(format);
+}
+
+std::optional<bool> RichTextBox::SelUnderline() const
+{
+    const bool base = document()->defaultFont().underline();
+    return charState([base](const QTextCharFormat &f) {
+        if (f.hasProperty(QTextFormat::TextUnderlineStyle))
+            return f.underlineStyle() != QTextCharFormat::NoUnderline;
+        return f.hasProperty(QTextFormat::FontUnderline) ? f.fontUnderline() : base;
+    });
+}
+
+void RichTextBox::setSelUnderline(std::optional<bool> on)
+{
+    if (!on)
+        return;
+    QTextCharFormat format;
+    format.setFontUnderline(*on);
+    mergeFormat(format);
+}
+
+std::optional<bool> RichTextBox::SelStrikeThru() const
+{
+    const bool base = document()->defaultFont().strikeOut();
+    return charState([base](const QTextCharFormat &f) {
+        return f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : base;
+    });
+}
+
+void RichTextBox::setSelStrikeThru(std::optional<bool> on)
+{
+    if (!on)
+        return;
+    QTextCharFormat format;
+    format.setFontStrikeOut(*on);
+    mergeFormat(format);
+}
+
+std::optional<Alignment> RichTextBox::SelAlignment() const
+{
+    const auto alignmentOf = [](const QTextBlock &block) {
+        const Qt::Alignment a = block.blockFormat().alignment();
+        if (a & (Qt::AlignRight | Qt::AlignTrailing))
+            return Alignment::Right;
+        if (a & Qt::AlignHCenter)
+            return Alignment::Center;
+        return Alignment::Left;
+    };
+    const QTextCursor cursor = textCursor();
+    const QTextBlock last = document()->findBlock(cursor.selectionEnd());
+    QTextBlock block = document()->findBlock(cursor.selectionStart());
+    const Alignment first = alignmentOf(block);
+    while (block.isValid() && block != last) {
+        block = block.next();
+        if (block.isValid() && alignmentOf(block) != first)
+            return std::nullopt;
+    }
+    return first;
+}
+
+void RichTextBox::setSelAlignment(std::optional<Alignment> alignment)
+{
+    if (!alignment)
+        return;
+    QTextBlockFormat format;
+    switch (*alignment) {
+    case Alignment::Left: format.setAlignment(Qt::AlignLeft); break;
+    case Alignment::Right: format.setAlignment(Qt::AlignRight); break;
+    case Alignment::Center: format.setAlignment(Qt::AlignHCenter); break;
+    }
+    textCursor().mergeBlockFormat(format);
+}
+
+std::optional<quint32> RichTextBox::SelColor() const
+{
+    const QColor plain = palette().color(QPalette::Text);
+    const auto colorOf = [&plain](const QTextCharFormat &f) {
+        return qColorToOle(f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : plain);
+    };
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return colorOf(cursor.charFormat());
+    std::optional<quint32> color;
+    bool mixed = false;
+    // Reuse the tri-state walk: a colour differing from the first one found is mixed.
+    charState([&](const QTextCharFormat &f) {
+        const quint32 c = colorOf(f);
+        if (color && *color != c)
+            mixed = true;
+        color = c;
+        return true;
+    });
+    if (mixed)
+        return std::nullopt;
+    return color ? color : std::optional<quint32>(colorOf(cursor.charFormat()));
+}
+
+void RichTextBox::setSelColor(quint32 rgb)
+{
+    QTextCharFormat format;
+    format.setForeground(oleToQColor(rgb & 0x00FFFFFFu));
+    mergeFormat(format);
+}
+
+void RichTextBox::setBackColor(quint32 value)
+{
+    m_backColor = value;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, oleToQColor(value));
+    setPalette(pal);
+}
+
+RtfFont RichTextBox::Font() const
+{
+    const QFont f = document()->defaultFont();
+    RtfFont font;
+    font.Name = f.family();
+    font.Size = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 72.0 / 96.0;
+    font.Bold = f.bold();
+    font.Italic = f.italic();
+    font.Underline = f.underline();
+    font.Strikethrough = f.strikeOut();
+    return font;
+}
+
+void RichTextBox::setFont(const RtfFont &font, FaceCheck check)
+{
+    if (!(font.Size > 0.0 && font.Size <= kMaxFontSize) || font.Name.trimmed().isEmpty())
+        fail(err::InvalidPropertyValue);
+    QFont f = document()->defaultFont();
+    if (check == FaceCheck::RequireInstalled && font.Name != f.family() && !QFontDatabase::hasFamily(font.Name))
+        fail(err::InvalidPropertyValue); // a face the system does not have
+    f.setFamily(font.Name);
+    f.setPointSizeF(font.Size);
+    f.setBold(font.Bold);
+    f.setItalic(font.Italic);
+    f.setUnderline(font.Underline);
+    f.setStrikeOut(font.Strikethrough);
+    QTextEdit::setFont(f);
+    document()->setDefaultFont(f);
+}
+
+int RichTextBox::Find(const QString &text, std::optional<int> start)
+{
+    if (text.isEmpty())
+        return -1;
+    const int from = start ? *start : textCursor().position();
+    if (from < 0 || from >= document()->characterCount())
+        return -1;
+    const QTextCursor found = document()->find(text, from);
+    if (found.isNull())
+        return -1;
+    setTextCursor(found);
+    return found.selectionStart();
+}
+
+void RichTextBox::LoadFile(const QString &path)
+{
+    // Read into a new document so that a failed load leaves the text as it was.
+    auto *loaded = new QTextDocument(this);
+    loaded->setDefaultFont(document()->defaultFont());
+    const rtf::FileResult result = rtf::loadDocumentFile(path, loaded);
+    if (!result.ok()) {
+        delete loaded;
+        throw Failure(result.number, result.description);
+    }
+    const QFont base = loaded->defaultFont();
+    QTextDocument *old = document();
+    setDocument(loaded);
+    if (old->parent() == this)
+        delete old;
+    QTextEdit::setFont(base);
+    loaded->setDefaultFont(base);
+    moveCursor(QTextCursor::Start);
+}
+
+void RichTextBox::SaveFile(const QString &path)
+{
+    const rtf::FileResult result = rtf::saveDocumentFile(path, *document());
+    if (!result.ok())
+        throw Failure(result.number, result.description);
+}
+
+void RichTextBox::Refresh()
+{
+    viewport()->update();
+}
+
+void RichTextBox::SetFocus()
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+double RichTextBox::Width() const { return pixelsToTwipsX(width()); }
+double RichTextBox::Height() const { return pixelsToTwipsY(height()); }
+
+void RichTextBox::setWidth(double twips)
+{
+    if (twips < 0)
+        fail(err::InvalidPropertyValue);
+    resize(twipsToPixelsX(twips), height());
+}
+
+void RichTextBox::setHeight(double twips)
+{
+    if (twips < 0)
+        fail(err::InvalidPropertyValue);
+    resize(width(), twipsToPixelsY(twips));
+}
+
+void RichTextBox::mousePressEvent(QMouseEvent *event)
+{
+    MouseButton button = MouseButton::None;
+    switch (event->button()) {
+    case Qt::LeftButton: button = MouseButton::Left; break;
+    case Qt::RightButton: button = MouseButton::Right; break;
+    case Qt::MiddleButton: button = MouseButton::Middle; break;
+    default: break;
+    }
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const int shift = (mods & Qt::ShiftModifier ? 1 : 0) | (mods & Qt::ControlModifier ? 2 : 0)
+                      | (mods & Qt::AltModifier ? 4 : 0);
+    QTextEdit::mousePressEvent(event);
+    Q_EMIT MouseDown(button, shift, pixelsToTwipsX(int(event->position().x())),
+                     pixelsToTwipsY(int(event->position().y())));
+}
+
+} // namespace quelt

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QTextEdit>
+#include <functional>
+#include <optional>
+
+namespace quelt {
+
+// Paragraph alignment values of the control: 0 left, 1 right, 2 centre.
+enum class Alignment : int { Left = 0, Right = 1, Center = 2 };
+
+// The base font of the control: the document's default font.
+struct RtfFont {
+    QString Name;
+    double Size = 12.0; // points
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool Strikethrough = false;
+
+    bool operator==(const RtfFont &) const = default;
+};
+
+// Which mouse button went down (button 2 is the right button).
+enum class MouseButton : int { None = 0, Left = 1, Right = 2, Middle = 4 };
+
+// The rich-text control over QTextEdit. Positions are positions in the document's
+// plain text: a paragraph break counts one, an embedded picture counts one.
+// Selection attributes are std::nullopt when the selection is mixed.
+class RichTextBox : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit RichTextBox(QWidget *parent = nullptr);
+
+    QString Text() const;
+    void setText(const QString &text);
+
+    int SelStart() const;
+    void setSelStart(int start);
+    int SelLength() const;
+    void setSelLength(int length);
+    QString SelText() const;
+    void setSelText(const QString &text);
+
+    std::optional<bool> SelBold() const;
+    void setSelBold(std::optional<bool> on);
+    std::optional<bool> SelItalic() const;
+    void setSelItalic(std::optional<bool> on);
+    std::optional<bool> SelUnderline() const;
+    void setSelUnderline(std::optional<bool> on);
+    std::optional<bool> SelStrikeThru() const;
+    void setSelStrikeThru(std::optional<bool> on);
+
+    std::optional<Alignment> SelAlignment() const;
+    void setSelAlignment(std::optional<Alignment> alignment);
+
+    // Text colour of the selection or the caret (RGB, red in the low byte);
+    // nullopt when the selection has more than one colour.
+    std::optional<quint32> SelColor() const;
+    void setSelColor(quint32 rgb);
+
+    quint32 BackColor() const { return m_backColor; }
+    void setBackColor(quint32 value);
+
+    // Whether setFont refuses a face the system does not have (a design font is
+    // taken as it is and left to the font matcher).
+    enum class FaceCheck { RequireInstalled, AcceptAny };
+
+    RtfFont Font() const;
+    void setFont(const RtfFont &font, FaceCheck check = FaceCheck::RequireInstalled);
+
+    // Searches from `start` (default: the caret) to the end, ignoring case; selects
+    // the match and returns its index, or returns -1 and leaves the selection alone.
+    int Find(const QString &text, std::optional<int> start = std::nullopt);
+
+    // Replace the document with a file's content (RTF, or plain text), and write the
+    // document to a file as RTF. Failures raise with the file's failure number.
+    void LoadFile(const QString &path);
+    void SaveFile(const QString &path);
+
+    void Refresh();
+    void SetFocus();
+
+    // Size in twips. Negative sizes are refused with a failure.
+    double Width() const;
+    void setWidth(double twips);
+    double Height() const;
+    void setHeight(double twips);
+
+Q_SIGNALS:
+    void SelChange();
+    void MouseDown(quelt::MouseButton button, int shift, double x, double y);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    std::optional<bool> charState(const std::function<bool(const QTextCharFormat &)> &test) const;
+    void mergeFormat(const QTextCharFormat &format);
+
+    quint32 m_backColor;
+};
+
+} // namespace quelt

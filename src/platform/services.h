@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace quelt {
+
+class Prompts;
+class DialogHost;
+
+// What the windows need from the desktop, gathered so that tests can put scripted
+// prompts and dialogs, a temporary application folder and a harmless "end the
+// program" in place of the real ones.
+struct Services {
+    Prompts *prompts = nullptr;
+    DialogHost *dialogs = nullptr;
+    // The application folder as the platform reports it.
+    std::function<QString()> applicationFolder;
+    // Ends the program at once: no window closes, nothing is written.
+    std::function<void()> endProgram;
+};
+
+} // namespace quelt

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/prompts.h"
+
+#include <QList>
+#include <QQueue>
+#include <variant>
+
+// Prompts for tests: records every box shown and answers from a queue. A box that
+// finds no answer waiting fails the running test.
+class ScriptedPrompts : public quelt::Prompts {
+public:
+    struct Shown {
+        enum Kind { Message, Input } kind;
+        QString text; // message, or the input box's prompt
+        QString title;
+        quelt::MsgStyle style = quelt::MsgStyle::OkOnly;
+        QString defaultText;
+    };
+
+    void answer(quelt::MsgResult result) { m_answers.enqueue(result); }
+    void answerInput(const QString &text) { m_answers.enqueue(text); }
+
+    quelt::MsgResult msgBox(const QString &text, quelt::MsgStyle style, const QString &title = QString()) override;
+    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText = QString()) override;
+
+    QList<Shown> shown;
+    int pendingAnswers() const { return int(m_answers.size()); }
+
+private:
+    QQueue<std::variant<quelt::MsgResult, QString>> m_answers;
+};
