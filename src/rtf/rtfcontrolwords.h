@@ -1,0 +1,76 @@
+#pragma once
+
+#include "rtf/rtfstate.h"
+
+#include <QByteArrayView>
+
+#include <string_view>
+
+namespace quelt::rtf {
+
+// How a control word acts.
+enum class WordKind : quint8 {
+    Toggle,      // \b on, \b0 off: the value is `value` unless the parameter is 0
+    Value,       // \fsN: the parameter, or `value` when there is none
+    Flag,        // \qc: always `value`, the parameter is ignored
+    Symbol,      // inserts the character `value`
+    Destination, // starts the destination `code` for the rest of the group
+    Action,      // does the work `code`
+};
+
+// What Toggle, Value and Flag words set.
+enum class Property : quint8 {
+    // character (CharState)
+    Bold, Italic, Strike, Hidden, Caps, SmallCaps, Underline, FontSize, Font,
+    Foreground, Background, Position,
+    // paragraph (ParaState)
+    Alignment, LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter,
+    LineSpacing, LineMultiple, InTable, NestLevel,
+    // group
+    UnicodeSkip,
+    // header
+    CharacterSet, AnsiCodePage, DefaultFont,
+    // font and colour tables
+    FontCharset, FontCodePage, Red, Green, Blue,
+    // pictures
+    PictureType, PictureWidth, PictureHeight, PictureGoalWidth, PictureGoalHeight,
+    PictureScaleX, PictureScaleY, BitmapBitsPerPixel, BitmapWidthBytes,
+    // table rows
+    CellPadding,
+};
+
+// Words that do real work.
+enum class Action : quint8 {
+    Paragraph,       // \par \sect \page
+    ParagraphReset,  // \pard
+    PlainReset,      // \plain
+    Unicode,         // \uN
+    Cell,            // \cell
+    Row,             // \row
+    NestedCell,      // \nestcell
+    NestedRow,       // \nestrow
+    RowReset,        // \trowd
+    CellBoundary,    // \cellxN
+    Style,           // \sN \csN \dsN \tsN
+    BorderSide,      // \clbrdrX \trbrdrX \brdrX (which side a following style is for)
+    BorderStyle,     // \brdrs \brdrdb ...
+    BorderNone,      // \brdrnone
+    ShapePicture,    // \shppict, \nonshppict
+    Field,           // \field
+    FieldResult,     // \fldrslt
+    UnicodeText,     // \ud
+};
+
+enum class PictureType : quint8 { Unknown, Png, Jpeg, Dib, DeviceBitmap, Metafile };
+
+struct ControlWord {
+    std::string_view name;
+    WordKind kind;
+    quint8 code;   // a Property, Destination or Action, by kind
+    int value;     // default or fixed value, or the character of a Symbol
+};
+
+// The word's row in the table, or nullptr for a word this reader does not know.
+const ControlWord *findControlWord(QByteArrayView name);
+
+} // namespace quelt::rtf

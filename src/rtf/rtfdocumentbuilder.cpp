@@ -1,0 +1,322 @@
+#include "rtf/rtfdocumentbuilder.h"
+
+#include "rtf/rtfpicture.h"
+
+#include <QImage>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QUrl>
+
+namespace quelt::rtf {
+
+namespace {
+
+constexpr int MinHalfPoints = 2;
+constexpr int MaxHalfPoints = 3276; // QFont refuses larger point sizes
+
+double toPixels(int twips)
+{
+    return twips / TwipsPerPixel;
+}
+
+} // namespace
+
+QString DocumentTables::fontName(int font) const
+{
+    const auto it = fonts.constFind(font < 0 ? defaultFont : font);
+    return it == fonts.cend() ? QString() : it->name;
+}
+
+int DocumentTables::codePageOf(int font) const
+{
+    const auto it = fonts.constFind(font < 0 ? defaultFont : font);
+    return it == fonts.cend() || it->codePage == 0 ? codePage : it->codePage;
+}
+
+DocumentBuilder::DocumentBuilder(QTextDocument *doc, const DocumentTables &tables)
+    : m_doc(doc), m_tables(tables), m_cursor(doc)
+{
+}
+
+void DocumentBuilder::appendBytes(QByteArrayView bytes, int codePage, const CharState &chr)
+{
+    if (chr.hidden || bytes.isEmpty())
+        return;
+    if (!(chr == m_pendingChr))
+        flushText();
+    if (codePage != m_pendingCodePage)
+        flushBytes();
+    m_pendingChr = chr;
+    m_pendingCodePage = codePage;
+    m_pendingBytes.append(bytes);
+    m_paragraphJustEnded = false;
+}
+
+void DocumentBuilder::appendText(QStringView text, const CharState &chr)
+{
+    if (chr.hidden || text.isEmpty())
+        return;
+    if (!(chr == m_pendingChr))
+        flushText();
+    flushBytes();
+    m_pendingChr = chr;
+    m_pendingText.append(text);
+    m_paragraphJustEnded = false;
+}
+
+void DocumentBuilder::appendImage(const QImage &image, QSizeF shownSize, const CharState &chr)
+{
+    flushText();
+    const QString name = QStringLiteral("rtf-picture-%1").arg(++m_imageCount);
+    m_doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    QTextImageFormat format;
+    format.merge(charFormat(chr));
+    format.setName(name);
+    const QSize shown(qRound(shownSize.width()), qRound(shownSize.height()));
+    if (shown != image.size()) {
+        format.setWidth(shownSize.width());
+        format.setHeight(shownSize.height());
+    }
+    m_cursor.insertImage(format);
+    m_paragraphJustEnded = false;
+}
+
+void DocumentBuilder::flushBytes()
+{
+    if (m_pendingBytes.isEmpty())
+        return;
+    m_decoder.append(m_pendingCodePage, m_pendingBytes, m_pendingText);
+    m_pendingBytes.clear();
+}
+
+void DocumentBuilder::flushText()
+{
+    flushBytes();
+    if (m_pendingText.isEmpty())
+        return;
+    m_cursor.insertText(m_pendingText, charFormat(m_pendingChr));
+    m_pendingText.clear();
+}
+
+void DocumentBuilder::applyBlockFormat(const ParaState &para)
+{
+    if (para == m_blockPara)
+        return;
+    m_cursor.setBlockFormat(blockFormat(para));
+    m_blockPara = para;
+}
+
+void DocumentBuilder::place(Placement placement)
+{
+    if (placement == Placement::Table) {
+        if (!m_table) {
+            openTable();
+        } else if (m_cellPending) {
+            flushText();
+            moveToCell();
+        }
+    } else if (m_table) {
+        closeTable();
+    }
+}
+
+void DocumentBuilder::endParagraph(const ParaState &para, const CharState &chr)
+{
+    flushText();
+    applyBlockFormat(para);
+    m_endedPara = para;
+    m_cursor.insertBlock(blockFormat(para), charFormat(chr));
+    m_paragraphJustEnded = !m_table;
+}
+
+void DocumentBuilder::endCell(const ParaState &para)
+{
+    flushText();
+    applyBlockFormat(para);
+    ++m_tableColumn;
+    m_cellPending = true;
+    m_paragraphJustEnded = false;
+}
+
+void DocumentBuilder::endRow()
+{
+    if (!m_table)
+        return;
+    flushText();
+    ++m_tableRow;
+    m_tableColumn = 0;
+    m_cellPending = true;
+}
+
+void DocumentBuilder::openTable()
+{
+    flushText();
+    QTextTableFormat format;
+    format.setCellSpacing(0);
+    format.setBorderCollapse(true);
+    format.setBorder(m_row.bordered ? 1 : 0);
+    format.setCellPadding(toPixels(qMax(0, m_row.cellPadding)));
+    const int columns = qMax<int>(1, m_row.cellRights.size());
+    if (!m_row.cellRights.isEmpty()) {
+        QList<QTextLength> widths;
+        int left = 0;
+        for (int right : std::as_const(m_row.cellRights)) {
+            widths.append(QTextLength(QTextLength::FixedLength, toPixels(qMax(0, right - left))));
+            left = right;
+        }
+        format.setColumnWidthConstraints(widths);
+    }
+    // Qt keeps a paragraph before every table: the one that the last paragraph mark
+    // opened is not wanted, the table follows the ended paragraph directly.
+    if (m_paragraphJustEnded && m_cursor.block().length() == 1 && m_cursor.block().previous().isValid()) {
+        m_cursor.deletePreviousChar();
+        m_blockPara = m_endedPara;
+    }
+    m_paragraphJustEnded = false;
+    m_paraAfterTable = m_blockPara;
+    m_table = m_cursor.insertTable(1, columns, format);
+    m_tableRow = 0;
+    m_tableColumn = 0;
+    m_rowsAllocated = 1;
+    m_rowsUsed = 1;
+    m_cellPending = false;
+    m_blockPara = ParaState{};
+}
+
+void DocumentBuilder::moveToCell()
+{
+    if (m_tableRow >= m_rowsAllocated) {
+        // Grow by as many rows as there are: adding rows one by one would rebuild the
+        // table's cell grid once per row.
+        const int more = qMax(1, m_tableRow + 1 - m_rowsAllocated);
+        m_table->appendRows(qMax(more, m_rowsAllocated));
+        m_rowsAllocated = m_table->rows();
+    }
+    const int wanted = qMax<int>(m_tableColumn + 1, m_tableColumn == 0 ? m_row.cellRights.size() : 0);
+    if (wanted > m_table->columns())
+        m_table->appendColumns(wanted - m_table->columns());
+    m_cursor = m_table->cellAt(m_tableRow, m_tableColumn).firstCursorPosition();
+    m_rowsUsed = qMax(m_rowsUsed, m_tableRow + 1);
+    m_blockPara = ParaState{};
+    m_cellPending = false;
+}
+
+void DocumentBuilder::closeTable()
+{
+    flushText();
+    if (m_rowsAllocated > m_rowsUsed)
+        m_table->removeRows(m_rowsUsed, m_rowsAllocated - m_rowsUsed);
+    m_cursor = m_table->lastCursorPosition();
+    m_cursor.movePosition(QTextCursor::NextBlock);
+    m_table = nullptr;
+    m_cellPending = false;
+    m_blockPara = m_paraAfterTable;
+}
+
+void DocumentBuilder::invalidateFormats()
+{
+    flushText();
+    m_charFormats.clear();
+    m_blockFormats.clear();
+}
+
+void DocumentBuilder::finish(const ParaState &para)
+{
+    flushText();
+    if (m_table)
+        closeTable();
+    // The last paragraph mark ends the last paragraph; it opens no empty one after it.
+    if (m_paragraphJustEnded && m_cursor.block().length() == 1 && m_cursor.block().previous().isValid()
+        && m_cursor.atEnd()) {
+        m_cursor.deletePreviousChar();
+    } else {
+        applyBlockFormat(para);
+    }
+}
+
+const QTextCharFormat &DocumentBuilder::charFormat(const CharState &chr)
+{
+    auto it = m_charFormats.find(chr);
+    if (it != m_charFormats.end())
+        return *it;
+
+    const CharState &base = m_tables.defaultChar;
+    QTextCharFormat f;
+    const QString family = m_tables.fontName(chr.font);
+    if (!family.isEmpty() && family != m_tables.fontName(-1))
+        f.setFontFamilies({family});
+    if (chr.halfPoints != base.halfPoints)
+        f.setFontPointSize(qBound(MinHalfPoints, chr.halfPoints, MaxHalfPoints) / 2.0);
+    if (chr.bold != base.bold)
+        f.setFontWeight(chr.bold ? QFont::Bold : QFont::Normal);
+    if (chr.italic != base.italic)
+        f.setFontItalic(chr.italic);
+    if (chr.strike != base.strike)
+        f.setFontStrikeOut(chr.strike);
+    if (chr.underline != base.underline)
+        f.setUnderlineStyle(QTextCharFormat::UnderlineStyle(chr.underline));
+    if (chr.caps != base.caps || chr.smallCaps != base.smallCaps) {
+        f.setFontCapitalization(chr.smallCaps ? QFont::SmallCaps
+                                : chr.caps    ? QFont::AllUppercase
+                                              : QFont::MixedCase);
+    }
+    if (chr.foreground > 0 && chr.foreground < m_tables.colours.size() && m_tables.colours[chr.foreground].isValid())
+        f.setForeground(m_tables.colours[chr.foreground]);
+    if (chr.background > 0 && chr.background < m_tables.colours.size() && m_tables.colours[chr.background].isValid())
+        f.setBackground(m_tables.colours[chr.background]);
+    if (chr.position == VerticalPosition::Superscript)
+        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (chr.position == VerticalPosition::Subscript)
+        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (chr.link >= 0 && chr.link < m_tables.links.size()) {
+        f.setAnchor(true);
+        f.setAnchorHref(m_tables.links[chr.link]);
+    }
+    return *m_charFormats.insert(chr, f);
+}
+
+const QTextBlockFormat &DocumentBuilder::blockFormat(const ParaState &para)
+{
+    auto it = m_blockFormats.find(para);
+    if (it != m_blockFormats.end())
+        return *it;
+
+    QTextBlockFormat f;
+    switch (para.alignment) {
+    case ParagraphAlignment::Left:
+        break;
+    case ParagraphAlignment::Right:
+        f.setAlignment(Qt::AlignRight);
+        break;
+    case ParagraphAlignment::Center:
+        f.setAlignment(Qt::AlignHCenter);
+        break;
+    case ParagraphAlignment::Justify:
+        f.setAlignment(Qt::AlignJustify);
+        break;
+    }
+    if (para.leftIndent)
+        f.setLeftMargin(toPixels(para.leftIndent));
+    if (para.rightIndent)
+        f.setRightMargin(toPixels(para.rightIndent));
+    if (para.firstIndent)
+        f.setTextIndent(toPixels(para.firstIndent));
+    if (para.spaceBefore)
+        f.setTopMargin(toPixels(para.spaceBefore));
+    if (para.spaceAfter)
+        f.setBottomMargin(toPixels(para.spaceAfter));
+    if (para.lineSpacing != 0) {
+        if (para.lineMultiple && para.lineSpacing > 0) {
+            const int percent = qRound(para.lineSpacing * 100.0 / 240.0);
+            if (percent != 100)
+                f.setLineHeight(percent, QTextBlockFormat::ProportionalHeight);
+        } else if (para.lineSpacing > 0) {
+            f.setLineHeight(toPixels(para.lineSpacing), QTextBlockFormat::MinimumHeight);
+        } else {
+            f.setLineHeight(toPixels(-para.lineSpacing), QTextBlockFormat::FixedHeight);
+        }
+    }
+    return *m_blockFormats.insert(para, f);
+}
+
+} // namespace quelt::rtf

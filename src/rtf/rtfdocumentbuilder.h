@@ -1,0 +1,112 @@
+#pragma once
+
+#include "rtf/rtfcodepages.h"
+#include "rtf/rtfstate.h"
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+
+class QTextDocument;
+class QTextTable;
+class QImage;
+
+namespace quelt::rtf {
+
+struct FontEntry {
+    QString name;
+    int codePage = 0; // 0: the document's code page
+};
+
+// What the header and the tables of a document say, shared by the reader and the builder.
+struct DocumentTables {
+    QHash<int, FontEntry> fonts;       // \fonttbl
+    QList<QColor> colours;             // \colortbl; an invalid colour is "automatic"
+    QStringList links;                 // targets of hyperlink fields, by CharState::link
+    int defaultFont = 0;               // \deffN
+    int codePage = 1252;               // \ansicpgN, \mac, \pc, \pca
+    CharState defaultChar;             // \defchp: what \plain resets to
+    ParaState defaultPara;             // \defpap: what \pard resets to
+
+    QString fontName(int font) const;
+    int codePageOf(int font) const;
+};
+
+// The shape of the table row being read: \trowd starts it afresh.
+struct RowDefinition {
+    QList<int> cellRights;  // \cellxN, twips from the row's left edge
+    int cellPadding = 0;    // \trgaphN, twips
+    bool bordered = false;  // any cell or row border with a visible style
+};
+
+enum class Placement { Body, Table };
+
+// Builds the QTextDocument through one cursor. Text is gathered into runs of one
+// format and inserted once per run; formats are made once per distinct state; table
+// rows are added in growing batches. Reading therefore stays linear in the input.
+class DocumentBuilder
+{
+public:
+    DocumentBuilder(QTextDocument *doc, const DocumentTables &tables);
+
+    void appendBytes(QByteArrayView bytes, int codePage, const CharState &chr);
+    void appendText(QStringView text, const CharState &chr);
+    void appendImage(const QImage &image, QSizeF shownSize, const CharState &chr);
+
+    // Moves to where the next content goes: the document body or the current cell.
+    void place(Placement placement);
+    void endParagraph(const ParaState &para, const CharState &chr);
+    void endCell(const ParaState &para);
+    void endRow();
+
+    RowDefinition &row() { return m_row; }
+
+    // The tables changed (fonts, colours, defaults): formats must be made again.
+    void invalidateFormats();
+
+    void finish(const ParaState &para);
+
+private:
+    void flushBytes();
+    void flushText();
+    void applyBlockFormat(const ParaState &para);
+    const QTextCharFormat &charFormat(const CharState &chr);
+    const QTextBlockFormat &blockFormat(const ParaState &para);
+    void openTable();
+    void moveToCell();
+    void closeTable();
+
+    QTextDocument *m_doc;
+    const DocumentTables &m_tables;
+    QTextCursor m_cursor;
+    CodePageDecoder m_decoder;
+
+    CharState m_pendingChr;
+    QString m_pendingText;
+    QByteArray m_pendingBytes;
+    int m_pendingCodePage = 0;
+
+    ParaState m_blockPara;        // what the cursor's block was given
+    ParaState m_endedPara;        // what the last ended paragraph was given
+    bool m_paragraphJustEnded = false;
+
+    QHash<CharState, QTextCharFormat> m_charFormats;
+    QHash<ParaState, QTextBlockFormat> m_blockFormats;
+
+    RowDefinition m_row;
+    QTextTable *m_table = nullptr;
+    int m_tableRow = 0;
+    int m_tableColumn = 0;
+    int m_rowsAllocated = 0;
+    int m_rowsUsed = 0;
+    bool m_cellPending = false;   // the cursor is not yet in (m_tableRow, m_tableColumn)
+    ParaState m_paraAfterTable;
+    int m_imageCount = 0;
+};
+
+} // namespace quelt::rtf

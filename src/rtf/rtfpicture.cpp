@@ -1,0 +1,252 @@
+#include "rtf/rtfpicture.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QtEndian>
+
+namespace quelt::rtf {
+
+namespace {
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool withinLimits(QSize size, const ReadLimits &limits)
+{
+    return size.width() > 0 && size.height() > 0
+        && qint64(size.width()) * qint64(size.height()) <= limits.maxPicturePixels;
+}
+
+DecodedPicture decodeWithReader(const QByteArray &bytes, const QByteArray &format, const ReadLimits &limits)
+{
+    DecodedPicture result;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    const QSize claimed = reader.size();
+    if (claimed.isValid() && !withinLimits(claimed, limits)) {
+        result.outcome = PictureOutcome::TooLarge;
+        return result;
+    }
+    if (!claimed.isValid() && !reader.canRead()) {
+        result.outcome = PictureOutcome::Damaged;
+        return result;
+    }
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+        result.outcome = PictureOutcome::Damaged;
+        return result;
+    }
+    if (!withinLimits(image.size(), limits)) {
+        result.outcome = PictureOutcome::TooLarge;
+        return result;
+    }
+    result.outcome = PictureOutcome::Decoded;
+    result.image = image;
+    return result;
+}
+
+quint32 readLe32(const QByteArray &d, int at)
+{
+    return qFromLittleEndian<quint32>(d.constData() + at);
+}
+
+quint16 readLe16(const QByteArray &d, int at)
+{
+    return qFromLittleEndian<quint16>(d.constData() + at);
+}
+
+// A \dibitmap is a BMP file without its 14-byte file header: put one in front.
+DecodedPicture decodeDib(const QByteArray &dib, const ReadLimits &limits)
+{
+    DecodedPicture result;
+    if (dib.size() < 40) {
+        return result;
+    }
+    const quint32 headerSize = readLe32(dib, 0);
+    if (headerSize < 12 || headerSize > quint32(dib.size()))
+        return result;
+    qint64 width = 0;
+    qint64 height = 0;
+    int bitCount = 0;
+    quint32 colours = 0;
+    quint32 compression = 0;
+    if (headerSize == 12) {
+        width = readLe16(dib, 4);
+        height = readLe16(dib, 6);
+        bitCount = readLe16(dib, 10);
+    } else {
+        width = qint32(readLe32(dib, 4));
+        height = qint32(readLe32(dib, 8));
+        bitCount = readLe16(dib, 14);
+        compression = readLe32(dib, 16);
+        colours = readLe32(dib, 32);
+    }
+    height = qAbs(height);
+    if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX
+        || !withinLimits(QSize(int(width), int(height)), limits)) {
+        result.outcome = width > 0 && height > 0 ? PictureOutcome::TooLarge : PictureOutcome::Damaged;
+        return result;
+    }
+    if (colours == 0 && bitCount <= 8)
+        colours = 1u << bitCount;
+    if (colours > 256)
+        return result;
+    const quint32 entrySize = headerSize == 12 ? 3 : 4;
+    quint32 offset = 14 + headerSize + colours * entrySize;
+    if (headerSize == 40 && compression == 3) // BI_BITFIELDS: three masks follow the header
+        offset += 12;
+
+    QByteArray file;
+    file.reserve(dib.size() + 14);
+    file.append("BM", 2);
+    char field[4];
+    qToLittleEndian<quint32>(quint32(dib.size() + 14), field);
+    file.append(field, 4);
+    file.append(4, '\0');
+    qToLittleEndian<quint32>(offset, field);
+    file.append(field, 4);
+    file.append(dib);
+    return decodeWithReader(file, "bmp", limits);
+}
+
+// A \wbitmap holds the raw rows of a device-dependent bitmap, top row first.
+DecodedPicture decodeDeviceBitmap(const PictureData &p, const ReadLimits &limits)
+{
+    DecodedPicture result;
+    const QSize size(p.width, p.height);
+    if (p.width <= 0 || p.height <= 0)
+        return result;
+    if (!withinLimits(size, limits)) {
+        result.outcome = PictureOutcome::TooLarge;
+        return result;
+    }
+    const int bpp = p.bitsPerPixel;
+    if (bpp != 1 && bpp != 8 && bpp != 24 && bpp != 32) {
+        result.outcome = PictureOutcome::Unreadable;
+        return result;
+    }
+    const qint64 minStride = (qint64(p.width) * bpp + 7) / 8;
+    const qint64 stride = p.widthBytes > 0 ? p.widthBytes : ((minStride + 1) / 2) * 2;
+    if (stride < minStride || stride * p.height > p.data.size())
+        return result;
+
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return result;
+    for (int y = 0; y < p.height; ++y) {
+        const uchar *row = reinterpret_cast<const uchar *>(p.data.constData()) + y * stride;
+        QRgb *out = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < p.width; ++x) {
+            switch (bpp) {
+            case 1:
+                out[x] = (row[x / 8] & (0x80 >> (x % 8))) ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+                break;
+            case 8:
+                out[x] = qRgb(row[x], row[x], row[x]);
+                break;
+            case 24:
+                out[x] = qRgb(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
+                break;
+            default:
+                out[x] = qRgb(row[x * 4 + 2], row[x * 4 + 1], row[x * 4]);
+                break;
+            }
+        }
+    }
+    result.outcome = PictureOutcome::Decoded;
+    result.image = image;
+    return result;
+}
+
+QSizeF shownSize(const PictureData &p, QSize natural)
+{
+    const double sx = p.scaleX > 0 ? p.scaleX / 100.0 : 1.0;
+    const double sy = p.scaleY > 0 ? p.scaleY / 100.0 : 1.0;
+    const double w = p.goalWidth > 0 ? p.goalWidth / TwipsPerPixel : natural.width();
+    const double h = p.goalHeight > 0 ? p.goalHeight / TwipsPerPixel : natural.height();
+    return QSizeF(w * sx, h * sy);
+}
+
+} // namespace
+
+void PictureData::appendHex(QByteArrayView text, qint64 maxBytes)
+{
+    if (tooLarge)
+        return;
+    data.reserve(data.size() + text.size() / 2);
+    for (char c : text) {
+        const int v = hexValue(c);
+        if (v < 0)
+            continue;
+        if (m_pendingNibble < 0) {
+            m_pendingNibble = v;
+            continue;
+        }
+        if (data.size() >= maxBytes) {
+            tooLarge = true;
+            data.clear();
+            return;
+        }
+        data.append(char(m_pendingNibble * 16 + v));
+        m_pendingNibble = -1;
+    }
+}
+
+void PictureData::appendBinary(QByteArrayView bytes, qint64 maxBytes)
+{
+    if (tooLarge)
+        return;
+    if (data.size() + bytes.size() > maxBytes) {
+        tooLarge = true;
+        data.clear();
+        return;
+    }
+    data.append(bytes);
+}
+
+DecodedPicture decodePicture(const PictureData &picture, const ReadLimits &limits)
+{
+    DecodedPicture result;
+    if (picture.tooLarge) {
+        result.outcome = PictureOutcome::TooLarge;
+        return result;
+    }
+    switch (picture.type) {
+    case PictureType::Png:
+        result = decodeWithReader(picture.data, "png", limits);
+        break;
+    case PictureType::Jpeg:
+        result = decodeWithReader(picture.data, "jpeg", limits);
+        break;
+    case PictureType::Dib:
+        result = decodeDib(picture.data, limits);
+        break;
+    case PictureType::DeviceBitmap:
+        result = decodeDeviceBitmap(picture, limits);
+        break;
+    case PictureType::Metafile:
+        result.outcome = PictureOutcome::Unreadable;
+        break;
+    case PictureType::Unknown:
+        // No type word: let the data say what it is (writers do leave it out).
+        result = decodeWithReader(picture.data, QByteArray(), limits);
+        if (result.outcome == PictureOutcome::Damaged)
+            result.outcome = PictureOutcome::Unreadable;
+        break;
+    }
+    if (result.outcome == PictureOutcome::Decoded)
+        result.shownSize = shownSize(picture, result.image.size());
+    return result;
+}
+
+} // namespace quelt::rtf

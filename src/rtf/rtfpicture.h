@@ -1,0 +1,48 @@
+#pragma once
+
+#include "rtf/rtfcontrolwords.h"
+#include "rtf/rtfreader.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSizeF>
+
+namespace quelt::rtf {
+
+// A \pict group as read so far.
+struct PictureData {
+    PictureType type = PictureType::Unknown; // \pngblip \jpegblip \dibitmap \wbitmap, metafiles
+    int width = 0;         // \picw: pixels for bitmaps
+    int height = 0;        // \pich
+    int goalWidth = 0;     // \picwgoal: shown width in twips
+    int goalHeight = 0;    // \pichgoal
+    int scaleX = 100;      // \picscalex: percent
+    int scaleY = 100;      // \picscaley
+    int bitsPerPixel = 1;  // \wbmbitspixel
+    int widthBytes = 0;    // \wbmwidthbytes
+    QByteArray data;
+    bool tooLarge = false; // more data than the limit allows: the picture is dropped
+
+    // Adds hexadecimal text; anything but hex digits (white space, damage) is skipped.
+    void appendHex(QByteArrayView text, qint64 maxBytes);
+    void appendBinary(QByteArrayView bytes, qint64 maxBytes);
+
+private:
+    int m_pendingNibble = -1;
+};
+
+enum class PictureOutcome { Decoded, Unreadable, TooLarge, Damaged };
+
+struct DecodedPicture {
+    PictureOutcome outcome = PictureOutcome::Damaged;
+    QImage image;
+    QSizeF shownSize; // pixels at 96 dpi (15 twips each)
+};
+
+// Decodes the picture, checking its claimed size against the limits before any pixel
+// memory is allocated. Metafiles are Unreadable: Qt cannot draw them.
+DecodedPicture decodePicture(const PictureData &picture, const ReadLimits &limits);
+
+constexpr double TwipsPerPixel = 15.0;
+
+} // namespace quelt::rtf

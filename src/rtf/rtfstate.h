@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QHashFunctions>
+#include <QtGlobal>
+
+namespace quelt::rtf {
+
+// Where the text of a group goes.
+enum class Destination : quint8 {
+    Body,             // the document
+    FontTable,        // \fonttbl
+    ColorTable,       // \colortbl
+    StyleSheet,       // \stylesheet
+    FieldInstruction, // \fldinst
+    Picture,          // \pict
+    DefaultChar,      // \defchp
+    DefaultPara,      // \defpap
+    UnicodeChoice,    // \upr: only its \ud part is read
+    Skip,             // ignorable and unsupported destinations
+};
+
+enum class ParagraphAlignment : quint8 { Left, Right, Center, Justify };
+enum class VerticalPosition : quint8 { Normal, Superscript, Subscript };
+
+// Character properties. A group starts with its parent's; \plain resets them to the
+// document defaults (\defchp).
+struct CharState {
+    int font = -1;          // \fN; -1 is the default font \deffN
+    int halfPoints = 24;    // \fsN
+    int foreground = 0;     // \cfN; 0 is automatic
+    int background = 0;     // \highlightN \cbN \chcbpatN; 0 is none
+    int link = -1;          // result of a hyperlink field (set by the field, kept by \plain)
+    quint8 underline = 0;   // \ul \uld \uldash \uldashd \uldashdd \ulwave \ulnone
+    VerticalPosition position = VerticalPosition::Normal; // \super \sub \nosupersub
+    bool bold = false;      // \b
+    bool italic = false;    // \i
+    bool strike = false;    // \strike \striked
+    bool hidden = false;    // \v
+    bool caps = false;      // \caps
+    bool smallCaps = false; // \scaps
+
+    bool operator==(const CharState &) const = default;
+};
+
+inline size_t qHash(const CharState &s, size_t seed = 0)
+{
+    return qHashMulti(seed, s.font, s.halfPoints, s.foreground, s.background, s.link, s.underline,
+                      int(s.position), s.bold, s.italic, s.strike, s.hidden, s.caps, s.smallCaps);
+}
+
+// Paragraph properties, reset by \pard (to \defpap).
+struct ParaState {
+    ParagraphAlignment alignment = ParagraphAlignment::Left; // \ql \qr \qc \qj
+    int leftIndent = 0;    // \li (twips)
+    int rightIndent = 0;   // \ri
+    int firstIndent = 0;   // \fi
+    int spaceBefore = 0;   // \sb
+    int spaceAfter = 0;    // \sa
+    int lineSpacing = 0;   // \sl: > 0 at least, < 0 exactly, 0 single
+    bool lineMultiple = false; // \slmult: \sl is in 240ths of a line
+    bool inTable = false;  // \intbl
+    int nestLevel = 0;     // \itapN (0 and 1 both mean the outer table)
+
+    bool operator==(const ParaState &) const = default;
+};
+
+inline size_t qHash(const ParaState &s, size_t seed = 0)
+{
+    return qHashMulti(seed, int(s.alignment), s.leftIndent, s.rightIndent, s.firstIndent,
+                      s.spaceBefore, s.spaceAfter, s.lineSpacing, s.lineMultiple);
+}
+
+// The state of one group: copied on '{', dropped on '}'.
+struct GroupState {
+    CharState chr;
+    ParaState para;
+    Destination destination = Destination::Body;
+    int unicodeSkip = 1;   // \ucN: fallback bytes after each \uN
+    int field = -1;        // the \field this group belongs to
+    bool pictureChoice = false; // inside \shppict or \nonshppict
+    Destination choiceOuter = Destination::Body; // where the \ud part of an \upr goes
+};
+
+} // namespace quelt::rtf

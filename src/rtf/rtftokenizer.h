@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArrayView>
+
+namespace quelt::rtf {
+
+// One lexical event of an RTF stream.
+struct Token {
+    enum class Kind {
+        GroupOpen,     // {
+        GroupClose,    // }
+        ControlWord,   // \name or \nameN; `name`, `hasParameter`, `parameter`
+        ControlSymbol, // \x for a non-letter x (other than '); `symbol`
+        HexByte,       // \'hh; `parameter` is the byte
+        Text,          // a run of literal bytes, CR and LF removed; `data`
+        Binary,        // the bytes following \binN; `data` (cut short at the end of input)
+        End,
+    };
+
+    Kind kind = Kind::End;
+    QByteArrayView name;
+    QByteArrayView data;
+    int parameter = 0;
+    bool hasParameter = false;
+    char symbol = 0;
+};
+
+// Splits RTF bytes into tokens. Linear in the input, never reads past its end, and
+// accepts any bytes: malformed escapes become nothing or text, never a failure.
+class Tokenizer
+{
+public:
+    explicit Tokenizer(QByteArrayView input) : m_input(input) {}
+
+    Token next();
+
+    // The word that a \binN names is also returned as a ControlWord token, so the
+    // reader can count it for \uc skipping; the data follows as the next token.
+    qsizetype position() const { return m_pos; }
+    bool binaryTruncated() const { return m_binaryTruncated; }
+
+private:
+    Token readControl();
+    Token readText();
+
+    QByteArrayView m_input;
+    qsizetype m_pos = 0;
+    qsizetype m_pendingBinary = -1; // length announced by the last \binN
+    bool m_binaryTruncated = false;
+};
+
+} // namespace quelt::rtf

@@ -1,0 +1,601 @@
+#include "rtf/rtfwriter.h"
+
+#include "rtf/rtfcodepages.h"
+#include "rtf/rtffields.h"
+#include "rtf/rtfpicture.h"
+
+#include <QBuffer>
+#include <QHash>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPixmap>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
+
+#include <optional>
+#include <vector>
+
+namespace quelt::rtf {
+
+namespace {
+
+// Width of the text column assumed for tables without fixed column widths: 6.5 inches.
+constexpr int DefaultTableWidthTwips = 9360;
+
+int toTwips(double pixels)
+{
+    return qRound(pixels * TwipsPerPixel);
+}
+
+void appendNumber(QByteArray &out, const char *word, qint64 value)
+{
+    out += word;
+    out += QByteArray::number(value);
+}
+
+struct CharProperties {
+    QString family;
+    int halfPoints = 24;
+    bool bold = false;
+    bool italic = false;
+    bool strike = false;
+    QTextCharFormat::UnderlineStyle underline = QTextCharFormat::NoUnderline;
+    QFont::Capitalization capitalization = QFont::MixedCase;
+    QColor foreground;
+    QColor background;
+    QTextCharFormat::VerticalAlignment position = QTextCharFormat::AlignNormal;
+};
+
+int halfPointsOf(const QFont &font)
+{
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0;
+    return qMax(2, int(qRound(points * 2)));
+}
+
+CharProperties propertiesOf(const QTextCharFormat &format, const QFont &base)
+{
+    const QFont font = format.font().resolve(base);
+    CharProperties p;
+    p.family = font.family();
+    p.halfPoints = halfPointsOf(font);
+    p.bold = font.bold();
+    p.italic = font.italic();
+    p.strike = font.strikeOut();
+    if (format.hasProperty(QTextFormat::TextUnderlineStyle))
+        p.underline = format.underlineStyle();
+    else
+        p.underline = font.underline() ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
+    p.capitalization = font.capitalization();
+    if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
+        p.foreground = format.foreground().color();
+    if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
+        p.background = format.background().color();
+    p.position = format.verticalAlignment();
+    return p;
+}
+
+const char *underlineWord(QTextCharFormat::UnderlineStyle style)
+{
+    switch (style) {
+    case QTextCharFormat::NoUnderline: return nullptr;
+    case QTextCharFormat::DashUnderline: return "\\uldash";
+    case QTextCharFormat::DotLine: return "\\uld";
+    case QTextCharFormat::DashDotLine: return "\\uldashd";
+    case QTextCharFormat::DashDotDotLine: return "\\uldashdd";
+    case QTextCharFormat::WaveUnderline: return "\\ulwave";
+    default: return "\\ul";
+    }
+}
+
+// A picture ready to be written: its encoded bytes and sizes.
+struct EncodedPicture {
+    QByteArray data;
+    const char *typeWord = "\\pngblip";
+    QSize natural;
+};
+
+std::optional<EncodedPicture> encodePicture(const QVariant &resource)
+{
+    EncodedPicture p;
+    if (resource.userType() == QMetaType::QByteArray) {
+        // Encoded bytes as loaded: kept as they are when RTF can carry them.
+        const QByteArray bytes = resource.toByteArray();
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const QByteArray format = reader.format();
+        p.natural = reader.size();
+        if ((format == "png" || format == "jpeg") && p.natural.isValid()) {
+            p.data = bytes;
+            p.typeWord = format == "png" ? "\\pngblip" : "\\jpegblip";
+            return p;
+        }
+        QImage image;
+        if (!reader.read(&image))
+            return std::nullopt;
+        return encodePicture(QVariant(image));
+    }
+    QImage image;
+    if (resource.userType() == QMetaType::QImage)
+        image = resource.value<QImage>();
+    else if (resource.userType() == QMetaType::QPixmap)
+        image = resource.value<QPixmap>().toImage();
+    if (image.isNull())
+        return std::nullopt;
+    QBuffer buffer(&p.data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
+        return std::nullopt;
+    p.natural = image.size();
+    return p;
+}
+
+class Writer
+{
+public:
+    explicit Writer(const QTextDocument &doc) : m_doc(doc), m_base(doc.defaultFont()) {}
+
+    QByteArray run();
+
+private:
+    void collectTables();
+    void noteFormat(int index);
+    void writeHeader();
+    void writeFrame(const QTextFrame *frame);
+    void writeTable(const QTextTable *table);
+    void writeCellContent(const QTextTableCell &cell);
+    void writeBlock(const QTextBlock &block, bool inTable);
+    void writeFormatFor(int formatIndex);
+    void writeText(QStringView text);
+    void writePicture(const QTextImageFormat &format);
+    void openLink(const QString &href);
+    void closeLink();
+    const QByteArray &formatPrefix(int formatIndex);
+    int fontIndex(const QString &family);
+    int colourIndex(const QColor &colour);
+
+    const QTextDocument &m_doc;
+    const QFont m_base;
+    const QList<QTextFormat> m_formats = m_doc.allFormats();
+    QByteArray m_out;
+
+    QHash<QString, int> m_fontIndexes;
+    QStringList m_fonts;
+    QHash<QRgb, int> m_colourIndexes;
+    QList<QColor> m_colours;
+    std::vector<std::optional<QByteArray>> m_prefixes; // by format index
+    std::vector<bool> m_used;                          // by format index
+
+    int m_lastFormat = -1;          // the format whose properties are in force
+    int m_formatBeforeLink = -1;
+    QString m_openLink;
+};
+
+QByteArray Writer::run()
+{
+    m_prefixes.resize(size_t(m_formats.size()));
+    m_used.resize(size_t(m_formats.size()));
+    collectTables();
+    m_out.reserve(qsizetype(m_doc.characterCount()) * 2 + 1024);
+    writeHeader();
+    writeFrame(m_doc.rootFrame());
+    m_out += "}\n";
+    return m_out;
+}
+
+void Writer::noteFormat(int index)
+{
+    if (index < 0 || index >= int(m_used.size()) || m_used[size_t(index)])
+        return;
+    m_used[size_t(index)] = true;
+    const QTextCharFormat format = m_formats[index].toCharFormat();
+    const CharProperties p = propertiesOf(format, m_base);
+    fontIndex(p.family);
+    if (p.foreground.isValid())
+        colourIndex(p.foreground);
+    if (p.background.isValid())
+        colourIndex(p.background);
+}
+
+void Writer::collectTables()
+{
+    fontIndex(m_base.family()); // \f0: the base font
+    for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
+        if (block.length() == 1)
+            noteFormat(block.charFormatIndex());
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            noteFormat(it.fragment().charFormatIndex());
+    }
+}
+
+int Writer::fontIndex(const QString &family)
+{
+    const auto it = m_fontIndexes.constFind(family);
+    if (it != m_fontIndexes.cend())
+        return *it;
+    m_fonts.append(family);
+    return *m_fontIndexes.insert(family, int(m_fonts.size() - 1));
+}
+
+int Writer::colourIndex(const QColor &colour)
+{
+    const QRgb rgb = colour.rgb();
+    const auto it = m_colourIndexes.constFind(rgb);
+    if (it != m_colourIndexes.cend())
+        return *it;
+    m_colours.append(colour);
+    return *m_colourIndexes.insert(rgb, int(m_colours.size())); // index 0 is "automatic"
+}
+
+void Writer::writeHeader()
+{
+    m_out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
+    for (qsizetype i = 0; i < m_fonts.size(); ++i) {
+        appendNumber(m_out, "{\\f", i);
+        m_out += "\\fnil\\fcharset0 ";
+        writeText(m_fonts[i]);
+        m_out += ";}";
+    }
+    m_out += "}\n";
+    if (!m_colours.isEmpty()) {
+        m_out += "{\\colortbl;";
+        for (const QColor &c : std::as_const(m_colours)) {
+            appendNumber(m_out, "\\red", c.red());
+            appendNumber(m_out, "\\green", c.green());
+            appendNumber(m_out, "\\blue", c.blue());
+            m_out += ';';
+        }
+        m_out += "}\n";
+    }
+    // The base font's size and attributes are the document defaults that \plain
+    // returns to; every run also states them, for readers that ignore \defchp.
+    appendNumber(m_out, "{\\*\\defchp\\f0\\fs", halfPointsOf(m_base));
+    if (m_base.bold())
+        m_out += "\\b";
+    if (m_base.italic())
+        m_out += "\\i";
+    if (m_base.underline())
+        m_out += "\\ul";
+    if (m_base.strikeOut())
+        m_out += "\\strike";
+    m_out += "}\n";
+    appendNumber(m_out, "\\pard\\plain\\f0\\fs", halfPointsOf(m_base));
+    if (m_base.bold())
+        m_out += "\\b";
+    if (m_base.italic())
+        m_out += "\\i";
+    if (m_base.underline())
+        m_out += "\\ul";
+    if (m_base.strikeOut())
+        m_out += "\\strike";
+    m_out += '\n';
+}
+
+void Writer::writeFrame(const QTextFrame *frame)
+{
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame *child = it.currentFrame()) {
+            if (const auto *table = qobject_cast<const QTextTable *>(child))
+                writeTable(table);
+            else
+                writeFrame(child);
+            continue;
+        }
+        writeBlock(it.currentBlock(), false);
+        m_out += "\\par\n";
+    }
+}
+
+void Writer::writeTable(const QTextTable *table)
+{
+    const QTextTableFormat format = table->format();
+    const int columns = table->columns();
+    const QList<QTextLength> widths = format.columnWidthConstraints();
+    QList<int> rights;
+    int right = 0;
+    for (int c = 0; c < columns; ++c) {
+        const QTextLength w = c < widths.size() ? widths[c] : QTextLength();
+        int twips = DefaultTableWidthTwips / columns;
+        if (w.type() == QTextLength::FixedLength)
+            twips = toTwips(w.rawValue());
+        else if (w.type() == QTextLength::PercentageLength)
+            twips = qRound(DefaultTableWidthTwips * w.rawValue() / 100.0);
+        right += qMax(1, twips);
+        rights.append(right);
+    }
+    QByteArray rowDefinition = "\\trowd";
+    appendNumber(rowDefinition, "\\trgaph", toTwips(format.cellPadding()));
+    for (int c = 0; c < columns; ++c) {
+        if (format.border() > 0)
+            rowDefinition += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+        appendNumber(rowDefinition, "\\cellx", rights[c]);
+    }
+    rowDefinition += '\n';
+
+    for (int r = 0; r < table->rows(); ++r) {
+        m_out += rowDefinition;
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() == r && cell.column() == c) {
+                writeCellContent(cell);
+            } else {
+                m_out += "\\pard\\intbl";
+            }
+            m_out += "\\cell\n";
+        }
+        m_out += "\\row\n";
+    }
+}
+
+void Writer::writeCellContent(const QTextTableCell &cell)
+{
+    bool first = true;
+    for (auto it = cell.begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame *child = it.currentFrame()) {
+            // A table inside a cell is written as its cells' paragraphs.
+            for (QTextBlock b = child->firstCursorPosition().block();
+                 b.isValid() && b.position() < child->lastPosition(); b = b.next()) {
+                if (!first)
+                    m_out += "\\par\n";
+                writeBlock(b, true);
+                first = false;
+            }
+            continue;
+        }
+        if (!first)
+            m_out += "\\par\n";
+        writeBlock(it.currentBlock(), true);
+        first = false;
+    }
+    if (first)
+        m_out += "\\pard\\intbl";
+}
+
+void Writer::writeBlock(const QTextBlock &block, bool inTable)
+{
+    const QTextBlockFormat f = block.blockFormat();
+    m_out += "\\pard";
+    if (inTable)
+        m_out += "\\intbl";
+    const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
+    if (a & Qt::AlignHCenter)
+        m_out += "\\qc";
+    else if (a & Qt::AlignJustify)
+        m_out += "\\qj";
+    else if (a & (Qt::AlignRight | Qt::AlignTrailing) && !(a & Qt::AlignLeft))
+        m_out += "\\qr";
+    if (const int v = toTwips(f.leftMargin()))
+        appendNumber(m_out, "\\li", v);
+    if (const int v = toTwips(f.rightMargin()))
+        appendNumber(m_out, "\\ri", v);
+    if (const int v = toTwips(f.textIndent()))
+        appendNumber(m_out, "\\fi", v);
+    if (const int v = toTwips(f.topMargin()))
+        appendNumber(m_out, "\\sb", v);
+    if (const int v = toTwips(f.bottomMargin()))
+        appendNumber(m_out, "\\sa", v);
+    switch (f.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        if (qRound(f.lineHeight()) != 100) {
+            appendNumber(m_out, "\\sl", qRound(f.lineHeight() * 240 / 100));
+            m_out += "\\slmult1";
+        }
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        appendNumber(m_out, "\\sl", toTwips(f.lineHeight()));
+        m_out += "\\slmult0";
+        break;
+    case QTextBlockFormat::FixedHeight:
+        appendNumber(m_out, "\\sl", -toTwips(f.lineHeight()));
+        m_out += "\\slmult0";
+        break;
+    default:
+        break;
+    }
+    m_out += ' ';
+
+    if (block.length() == 1) {
+        writeFormatFor(block.charFormatIndex()); // the size of an empty line
+        return;
+    }
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat format = fragment.charFormat();
+        const QString href = format.isAnchor() ? format.anchorHref() : QString();
+        if (href != m_openLink) {
+            closeLink();
+            if (!href.isEmpty())
+                openLink(href);
+        }
+        writeFormatFor(fragment.charFormatIndex());
+        const QString text = fragment.text();
+        if (format.isImageFormat()) {
+            for (QChar c : text) {
+                if (c == QChar::ObjectReplacementCharacter)
+                    writePicture(format.toImageFormat());
+            }
+        } else {
+            writeText(text);
+        }
+    }
+    closeLink();
+}
+
+void Writer::openLink(const QString &href)
+{
+    m_out += "{\\field{\\*\\fldinst ";
+    writeText(hyperlinkInstruction(href));
+    m_out += "}{\\fldrslt ";
+    m_formatBeforeLink = m_lastFormat;
+    m_openLink = href;
+}
+
+void Writer::closeLink()
+{
+    if (m_openLink.isEmpty())
+        return;
+    m_out += "}}";
+    m_lastFormat = m_formatBeforeLink; // the groups' properties ended with them
+    m_openLink.clear();
+}
+
+void Writer::writeFormatFor(int formatIndex)
+{
+    if (formatIndex == m_lastFormat)
+        return;
+    const QByteArray &prefix = formatPrefix(formatIndex);
+    if (m_lastFormat >= 0 && prefix == formatPrefix(m_lastFormat)) {
+        m_lastFormat = formatIndex;
+        return;
+    }
+    m_out += prefix;
+    m_lastFormat = formatIndex;
+}
+
+const QByteArray &Writer::formatPrefix(int formatIndex)
+{
+    static const QByteArray none;
+    if (formatIndex < 0 || formatIndex >= int(m_prefixes.size()))
+        return none;
+    std::optional<QByteArray> &slot = m_prefixes[size_t(formatIndex)];
+    if (slot)
+        return *slot;
+
+    const CharProperties p = propertiesOf(m_formats[formatIndex].toCharFormat(), m_base);
+    QByteArray out = "\\plain";
+    appendNumber(out, "\\f", fontIndex(p.family));
+    appendNumber(out, "\\fs", p.halfPoints);
+    // \plain returns to the base font's attributes here and to none elsewhere:
+    // say each one both ways.
+    auto toggle = [&out](bool on, bool baseOn, const char *word) {
+        if (on) {
+            out += word;
+        } else if (baseOn) {
+            out += word;
+            out += '0';
+        }
+    };
+    toggle(p.bold, m_base.bold(), "\\b");
+    toggle(p.italic, m_base.italic(), "\\i");
+    toggle(p.strike, m_base.strikeOut(), "\\strike");
+    if (const char *word = underlineWord(p.underline))
+        out += word;
+    else if (m_base.underline())
+        out += "\\ulnone";
+    if (p.capitalization == QFont::AllUppercase)
+        out += "\\caps";
+    else if (p.capitalization == QFont::SmallCaps)
+        out += "\\scaps";
+    if (p.foreground.isValid())
+        appendNumber(out, "\\cf", colourIndex(p.foreground));
+    if (p.background.isValid())
+        appendNumber(out, "\\highlight", colourIndex(p.background));
+    if (p.position == QTextCharFormat::AlignSuperScript)
+        out += "\\super";
+    else if (p.position == QTextCharFormat::AlignSubScript)
+        out += "\\sub";
+    out += ' ';
+    slot = out;
+    return *slot;
+}
+
+void Writer::writeText(QStringView text)
+{
+    static const char hex[] = "0123456789abcdef";
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x20 && c < 0x80) {
+            if (c == '\\' || c == '{' || c == '}')
+                m_out += '\\';
+            m_out += char(c);
+            continue;
+        }
+        switch (c) {
+        case u'\t':
+            m_out += "\\tab ";
+            continue;
+        case 0x2028:
+        case u'\n':
+            m_out += "\\line ";
+            continue;
+        case 0x00A0:
+            m_out += "\\~";
+            continue;
+        case 0x00AD:
+            m_out += "\\-";
+            continue;
+        case 0x2011:
+            m_out += "\\_";
+            continue;
+        case QChar::ObjectReplacementCharacter:
+            continue; // a picture without a picture format: nothing to show
+        default:
+            break;
+        }
+        if (c < 0x20)
+            continue;
+        const int byte = windows1252Byte(c);
+        if (byte >= 0) {
+            m_out += "\\'";
+            m_out += hex[byte >> 4];
+            m_out += hex[byte & 15];
+            continue;
+        }
+        // \uN takes a signed 16-bit number; '?' is the one-byte fallback of \uc1.
+        appendNumber(m_out, "\\u", qint16(c));
+        m_out += '?';
+    }
+}
+
+void Writer::writePicture(const QTextImageFormat &format)
+{
+    const QVariant resource = m_doc.resource(QTextDocument::ImageResource, QUrl(format.name()));
+    const std::optional<EncodedPicture> picture = encodePicture(resource);
+    if (!picture)
+        return;
+    QSizeF shown(format.width(), format.height());
+    const QSizeF natural = picture->natural;
+    if (shown.width() <= 0 && shown.height() <= 0)
+        shown = natural;
+    else if (shown.width() <= 0)
+        shown.setWidth(natural.height() > 0 ? natural.width() * shown.height() / natural.height() : natural.width());
+    else if (shown.height() <= 0)
+        shown.setHeight(natural.width() > 0 ? natural.height() * shown.width() / natural.width() : natural.height());
+
+    m_out += "{\\pict";
+    m_out += picture->typeWord;
+    appendNumber(m_out, "\\picw", picture->natural.width());
+    appendNumber(m_out, "\\pich", picture->natural.height());
+    appendNumber(m_out, "\\picwgoal", toTwips(shown.width()));
+    appendNumber(m_out, "\\pichgoal", toTwips(shown.height()));
+    m_out += '\n';
+    static const char hex[] = "0123456789abcdef";
+    const QByteArray &data = picture->data;
+    const qsizetype start = m_out.size();
+    m_out.resize(start + data.size() * 2 + data.size() / 64 + 1);
+    char *dst = m_out.data() + start;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const uchar b = uchar(data[i]);
+        *dst++ = hex[b >> 4];
+        *dst++ = hex[b & 15];
+        if ((i & 63) == 63)
+            *dst++ = '\n';
+    }
+    m_out.resize(dst - m_out.data());
+    m_out += "}";
+}
+
+} // namespace
+
+QByteArray writeRtf(const QTextDocument &doc)
+{
+    return Writer(doc).run();
+}
+
+} // namespace quelt::rtf

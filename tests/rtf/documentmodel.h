@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QTextDocument;
+
+namespace quelt::rtf::test {
+
+// A compact, readable picture of a document's model, for comparing documents:
+//   P[center] "plain " "bold"{b} <img 4x3 @8x6>
+//   T 2x2 [ "a" | "b" || "c" | "" ]
+// Character attributes are the effective ones that differ from the document's
+// default font; runs with the same attributes are merged, so two documents that show
+// the same content the same way describe the same, however their fragments split.
+QString describeDocument(const QTextDocument &doc);
+
+// The default font as "Family 12pt b i u s" (attributes only when on).
+QString describeDefaultFont(const QTextDocument &doc);
+
+} // namespace quelt::rtf::test
