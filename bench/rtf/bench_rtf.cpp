@@ -49,7 +49,7 @@ const QStringList &words()
     return list;
 }
 
-// 60,000 paragraphs of 30 to 50 words in runs of mixed bold, italic, underline,
+// 60,000 paragraphs of 18 to 32 words in runs of mixed bold, italic, underline,
 // strike, colour and size, with mixed alignment. Seeded, so every run builds the same.
 void buildDocument(QTextDocument *doc, int paragraphs)
 {
@@ -72,7 +72,7 @@ void buildDocument(QTextDocument *doc, int paragraphs)
             cursor.setBlockFormat(block);
         else
             cursor.insertBlock(block);
-        int wordsLeft = 30 + int(random() % 21);
+        int wordsLeft = 18 + int(random() % 15);
         while (wordsLeft > 0) {
             QTextCharFormat format;
             format.setFontWeight(chance(30) ? QFont::Bold : QFont::Normal);
