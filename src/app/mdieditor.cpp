@@ -84,7 +84,13 @@ MDIEditor::MDIEditor(Services &services, QWidget *parent) : QMainWindow(parent),
     }
 }
 
-MDIEditor::~MDIEditor() = default;
+MDIEditor::~MDIEditor()
+{
+    // Child windows going away with the frame must not call back into it.
+    disconnect(m_area, nullptr, this, nullptr);
+    for (QMdiSubWindow *window : m_area->subWindowList())
+        disconnect(window, nullptr, this, nullptr);
+}
 
 void MDIEditor::buildMenus()
 {
@@ -235,8 +241,9 @@ void MDIEditor::tile(bool stacked)
     if (windows.isEmpty())
         return;
     // Minimised windows keep a row along the bottom; the others share the rest.
-    const bool haveIcons = std::any_of(m_area->subWindowList().cbegin(), m_area->subWindowList().cend(),
-                                       [](const QMdiSubWindow *w) { return w->isVisible() && w->isMinimized(); });
+    const QList<QMdiSubWindow *> all = m_area->subWindowList();
+    const bool haveIcons =
+        std::any_of(all.cbegin(), all.cend(), [](const QMdiSubWindow *w) { return w->isVisible() && w->isMinimized(); });
     QRect area = m_area->viewport()->rect();
     if (haveIcons)
         area.setBottom(area.bottom() - m_area->fontMetrics().height() * 2);

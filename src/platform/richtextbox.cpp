@@ -326,9 +326,11 @@ void RichTextBox::LoadFile(const QString &path)
         throw Failure(result.number, result.description);
     }
     const QFont base = loaded->defaultFont();
+    // The text control deletes a document it made itself; ours we delete here.
     QTextDocument *old = document();
+    const bool ownedHere = old->parent() == this;
     setDocument(loaded);
-    if (old->parent() == this)
+    if (ownedHere)
         delete old;
     QTextEdit::setFont(base);
     loaded->setDefaultFont(base);

@@ -1,0 +1,171 @@
+#include "framefixture.h"
+
+#include "platform/twips.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace quelt;
+
+namespace {
+
+QList<QAction *> menuActions(const QList<QMenu *> &menus)
+{
+    QList<QAction *> actions;
+    for (QMenu *m : menus)
+        actions << m->menuAction();
+    return actions;
+}
+
+} // namespace
+
+class TestFrame : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startUpShowsThePrimaryEditor()
+    {
+        FrameFixture f;
+        MDIEditor &frame = f.start();
+        QCOMPARE(frame.windowTitle(), QStringLiteral("Quelt Editor") + QString(51, ' ') + "www.quelt.example");
+        QCOMPARE(f.editors().size(), 1);
+        QVERIFY(f.primary());
+        QVERIFY(f.primary()->isVisible());
+        QCOMPARE(frame.mdiArea()->currentSubWindow(), f.primary());
+        QCOMPARE(frame.statusStrip()->height(), twipsToPixelsY(390));
+        QVERIFY(frame.statusStrip()->children().isEmpty()); // an empty strip
+        QVERIFY(!frame.windowIcon().isNull());
+    }
+
+    void frameMenus()
+    {
+        FrameFixture f;
+        MDIEditor &frame = f.start();
+        QCOMPARE(frame.mnuFile->title(), QStringLiteral("&File"));
+        QCOMPARE(frame.mnuOpen->text(), QStringLiteral("&New Editor..."));
+        QCOMPARE(frame.mnuExit->text(), QStringLiteral("E&xit Quelt Editor"));
+        QCOMPARE(frame.mnuFile->actions().at(1)->objectName(), QStringLiteral("l8"));
+        QVERIFY(frame.mnuFile->actions().at(1)->isSeparator());
+        QCOMPARE(frame.mnuEdit->title(), QStringLiteral("&Edit"));
+        QVERIFY(!frame.mnuEdit->isEnabled());
+        QCOMPARE(frame.mnuRefresh->text(), QStringLiteral("&Refresh"));
+        QCOMPARE(frame.mnuOnline->title(), QStringLiteral("&Online"));
+        QCOMPARE(frame.mnuWindow->title(), QStringLiteral("&Window"));
+        QCOMPARE(frame.mnuTH->text(), QStringLiteral("Tile &Horizentally"));
+        QCOMPARE(frame.mnuTV->text(), QStringLiteral("Tile &Vertically"));
+        QCOMPARE(frame.mnuCascade->text(), QStringLiteral("&Cascade"));
+        QCOMPARE(frame.mnuArrange->text(), QStringLiteral("&Arrange Icons"));
+        QCOMPARE(frame.mnuHelp->title(), QStringLiteral("&Help"));
+        QCOMPARE(frame.mnuAbout->text(), QStringLiteral("&About Quelt Editor..."));
+        // The frame's Online menu has the hidden Feedback item; the viewer is not built yet.
+        auto *feedback = frame.mnuOnline->findChild<QAction *>("mnuFeedback");
+        QVERIFY(feedback && !feedback->isVisible());
+    }
+
+    void menuBarExchange()
+    {
+        FrameFixture f;
+        MDIEditor &frame = f.start();
+        // The active editor's menus stand in the frame's menu bar.
+        QCOMPARE(frame.menuBar()->actions(), menuActions(f.primary()->menuBarMenus()));
+        frame.mnuOpen->trigger();
+        frmEditor *second = f.editors().at(1);
+        QCOMPARE(frame.mdiArea()->currentSubWindow(), second);
+        QCOMPARE(frame.menuBar()->actions(), menuActions(second->menuBarMenus()));
+        frame.mdiArea()->setActiveSubWindow(f.primary());
+        QCOMPARE(frame.menuBar()->actions(), menuActions(f.primary()->menuBarMenus()));
+        // With every child closed the frame shows its own menus.
+        FrameFixture::closeEditor(second);
+        FrameFixture::closeEditor(f.primary());
+        QTRY_COMPARE(frame.menuBar()->actions(), menuActions(frame.ownMenus()));
+    }
+
+    void windowListNamesEveryChild()
+    {
+        FrameFixture f;
+        MDIEditor &frame = f.start();
+        frame.mnuOpen->trigger();
+        QMenu *windowMenu = f.primary()->menus.mnuWindow;
+        Q_EMIT windowMenu->aboutToShow();
+        Q_EMIT windowMenu->aboutToShow(); // rebuilt, not appended twice
+        QStringList entries;
+        QList<QAction *> entryActions;
+        for (QAction *a : windowMenu->actions()) {
+            if (a->property("windowListEntry").toBool() && !a->isSeparator()) {
+                entries << a->text();
+                entryActions << a;
+            }
+        }
+        QCOMPARE(entries.size(), 2);
+        QVERIFY(entries[0].startsWith("&1 Text Editor"));
+        QVERIFY(entries[1].startsWith("&2 Text Editor"));
+        QVERIFY(entryActions[1]->isChecked()); // the active one
+        entryActions[0]->trigger();
+        QCOMPARE(frame.mdiArea()->currentSubWindow(), f.primary());
+    }
+
+    void newEditorFromTheFrameLeavesThePrimaryAlone()
+    {
+        FrameFixture f;
+        MDIEditor &frame = f.start();
+        const QRect before = f.primary()->geometry();
+        frame.mnuOpen->trigger();
+        QCOMPARE(f.editors().size(), 2);
+        QCOMPARE(f.primary()->geometry(), before);
+        QVERIFY(f.editors().at(1)->isVisible());
+    }
+
+    void closingTheFrameKeepsTheLastClosedEditorsSettings()
+    {
+        FrameFixture f;
+        MDIEditor &frame = f.start();
+        frame.mnuOpen->trigger();
+        frame.mnuOpen->trigger();
+        const QList<frmEditor *> editors = f.editors();
+        QCOMPARE(editors.size(), 3);
+        QStringList closingOrder;
+        for (int i = 0; i < 3; ++i) {
+            editors[i]->Rtf->setFont(RtfFont{QStringLiteral("DejaVu Sans"), 10.0 + i});
+            connect(editors[i], &QObject::destroyed, this, [&closingOrder, i] { closingOrder << QString::number(i); });
+        }
+        frame.close();
+        QTRY_COMPARE(closingOrder.size(), 3);
+        const double lastSize = 10.0 + closingOrder.last().toInt();
+        QCOMPARE(std::get<Currency>(f.storedBag().ReadProperty("rtfTextSize")).toDouble(), lastSize);
+        QVERIFY(f.prompts.shown.isEmpty()); // nothing asked
+        QCOMPARE(f.endCalls, 0);
+    }
+
+    void exitEndsAtOnceAndWritesNothing()
+    {
+        FrameFixture f;
+        MDIEditor &frame = f.start();
+        frame.mnuOpen->trigger();
+        f.primary()->Rtf->setText(QStringLiteral("unsaved"));
+        const QByteArray before = f.settingsBytes();
+        frame.mnuExit->trigger();
+        QCOMPARE(f.endCalls, 1);
+        QCOMPARE(f.settingsBytes(), before);
+        QCOMPARE(f.editors().size(), 2); // no window was closed one by one
+        QVERIFY(f.prompts.shown.isEmpty());
+    }
+
+    void frameArrangesChildren()
+    {
+        FrameFixture f;
+        MDIEditor &frame = f.start();
+        frame.resize(900, 700);
+        frame.mnuOpen->trigger();
+        frame.mnuOpen->trigger();
+        frame.mnuTV->trigger();
+        const QList<frmEditor *> editors = f.editors();
+        QCOMPARE(editors[0]->y(), editors[2]->y());
+        const int area = frame.mdiArea()->viewport()->width();
+        QVERIFY(std::abs(editors[0]->width() * 3 - area) <= 3);
+        frame.mnuTH->trigger();
+        QCOMPARE(editors[0]->x(), editors[2]->x());
+        QCOMPARE(editors[0]->width(), frame.mdiArea()->viewport()->width());
+    }
+};
+
+QTEST_MAIN(TestFrame)
+#include "tst_frame.moc"

@@ -1,0 +1,198 @@
+#include "framefixture.h"
+
+#include "platform/olecolor.h"
+#include "platform/twips.h"
+
+#include <QFileInfo>
+
+using namespace quelt;
+
+namespace {
+
+const QStringList kKeys = {"frmEditorWidth",   "frmEditorHeight",  "frmEditorTop",         "frmEditorLeft",
+                           "frmEditorWindowState", "rtfBackColor", "rtfTextSize",          "rtfTextUnderline",
+                           "rtfTextStrikeThrough", "rtfTextBold",  "rtfTextItalic",        "rtfTextName"};
+
+void putFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+void expectDesignLook(const frmEditor *e)
+{
+    QCOMPARE(e->Rtf->Font().Name, QStringLiteral("Verdana"));
+    QCOMPARE(e->Rtf->Font().Size, 12.0);
+    QVERIFY(!e->Rtf->Font().Bold);
+    QCOMPARE(e->Rtf->BackColor(), kSysWindowBackground);
+    QCOMPARE(e->windowStateValue(), WindowState::Normal);
+}
+
+} // namespace
+
+class TestEditorSettings : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void firstRunCreatesAnEmptyFileAndCloseWritesTwelveKeys()
+    {
+        FrameFixture f;
+        QVERIFY(!QFile::exists(f.settingsPath()));
+        f.start();
+        QVERIFY(QFile::exists(f.settingsPath()));
+        QCOMPARE(QFileInfo(f.settingsPath()).size(), 0);
+        expectDesignLook(f.primary());
+
+        frmEditor *e = f.primary();
+        FrameFixture::closeEditor(e);
+        const SettingsBag bag = f.storedBag();
+        QCOMPARE(bag.size(), 12);
+        // Each key with its type: single, int16, int32, currency, booleans, string.
+        QVERIFY(std::holds_alternative<float>(bag.ReadProperty("frmEditorWidth")));
+        QVERIFY(std::holds_alternative<float>(bag.ReadProperty("frmEditorLeft")));
+        QVERIFY(std::holds_alternative<qint16>(bag.ReadProperty("frmEditorWindowState")));
+        QVERIFY(std::holds_alternative<qint32>(bag.ReadProperty("rtfBackColor")));
+        QVERIFY(std::holds_alternative<Currency>(bag.ReadProperty("rtfTextSize")));
+        QVERIFY(std::holds_alternative<bool>(bag.ReadProperty("rtfTextItalic")));
+        QVERIFY(std::holds_alternative<QString>(bag.ReadProperty("rtfTextName")));
+        QCOMPARE(std::get<qint32>(bag.ReadProperty("rtfBackColor")), qint32(kSysWindowBackground));
+        QCOMPARE(std::get<Currency>(bag.ReadProperty("rtfTextSize")).tenThousandths, 120000);
+        QCOMPARE(std::get<QString>(bag.ReadProperty("rtfTextName")), QStringLiteral("Verdana"));
+        QVERIFY(f.prompts.shown.isEmpty());
+    }
+
+    void nextEditorOpensWithTheStoredLook()
+    {
+        FrameFixture f;
+        f.start();
+        frmEditor *e = f.primary();
+        e->setLeft(300);
+        e->setTop(450);
+        e->setWidth(7500);
+        e->setHeight(6000);
+        e->Rtf->setBackColor(0x00CCFF);
+        e->Rtf->setFont(RtfFont{QStringLiteral("DejaVu Serif"), 14.5, true, true, true, true});
+        const QRect geometry = e->geometry();
+        FrameFixture::closeEditor(e);
+
+        f.frame->mnuOpen->trigger();
+        frmEditor *next = f.editors().value(0);
+        QVERIFY(next);
+        QCOMPARE(next->geometry(), geometry);
+        QCOMPARE(next->Rtf->BackColor(), 0x00CCFFu);
+        QCOMPARE(next->Rtf->Font(), (RtfFont{QStringLiteral("DejaVu Serif"), 14.5, true, true, true, true}));
+        // The font dialog is primed with the same font.
+        QCOMPARE(next->frmEditorCD.FontName, QStringLiteral("DejaVu Serif"));
+        QCOMPARE(next->frmEditorCD.FontSize, 14.5f);
+        QVERIFY(next->frmEditorCD.FontBold && next->frmEditorCD.FontItalic);
+        QVERIFY(next->frmEditorCD.FontUnderline && next->frmEditorCD.FontStrikethru);
+    }
+
+    void maximisedReopensMaximised()
+    {
+        FrameFixture f;
+        f.start();
+        f.primary()->showMaximized();
+        FrameFixture::closeEditor(f.primary());
+        QCOMPARE(std::get<qint16>(f.storedBag().ReadProperty("frmEditorWindowState")), qint16(2));
+        f.frame->mnuOpen->trigger();
+        QVERIFY(f.editors().value(0)->isMaximized());
+    }
+
+    void minimisedIsStoredAsNormal()
+    {
+        FrameFixture f;
+        f.start();
+        f.primary()->showMinimized();
+        QVERIFY(f.primary()->isMinimized());
+        FrameFixture::closeEditor(f.primary());
+        QCOMPARE(std::get<qint16>(f.storedBag().ReadProperty("frmEditorWindowState")), qint16(0));
+        f.frame->mnuOpen->trigger();
+        QCOMPARE(f.editors().value(0)->windowStateValue(), WindowState::Normal);
+    }
+
+    void twoEditorsLeaveTheFontOfTheOneClosedSecond()
+    {
+        FrameFixture f;
+        f.start();
+        f.frame->mnuOpen->trigger();
+        const QList<frmEditor *> editors = f.editors();
+        editors[0]->Rtf->setFont(RtfFont{QStringLiteral("DejaVu Sans"), 20.0});
+        editors[1]->Rtf->setFont(RtfFont{QStringLiteral("DejaVu Serif"), 9.0});
+        FrameFixture::closeEditor(editors[1]);
+        FrameFixture::closeEditor(editors[0]);
+        QCOMPARE(std::get<QString>(f.storedBag().ReadProperty("rtfTextName")), QStringLiteral("DejaVu Sans"));
+    }
+
+    void damagedFilesGiveDesignValues_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        SettingsBag bag;
+        bag.WriteProperty("rtfTextSize", Currency::fromDouble(30));
+        const QByteArray image = bag.Contents();
+        QByteArray record("\x11\x20\x01\x00", 4);
+        record += QByteArray(1, char(image.size())) + QByteArray(3, '\0') + QByteArray(4, '\0') + image;
+        QTest::newRow("truncated record") << record.left(record.size() - 3);
+        QTest::newRow("truncated header") << record.left(6);
+        QByteArray damagedImage = record;
+        damagedImage[12] = 'X'; // the image's magic
+        QTest::newRow("damaged image") << damagedImage;
+        QTest::newRow("foreign file") << QByteArray("<?xml version=\"1.0\"?><settings/>");
+        QTest::newRow("length beyond the file") << QByteArray("\x11\x20\x01\x00\x00\x00\x00\x10\x00\x00\x00\x00", 12);
+    }
+
+    void damagedFilesGiveDesignValues()
+    {
+        QFETCH(QByteArray, bytes);
+        FrameFixture f;
+        putFile(f.settingsPath(), bytes);
+        f.start();
+        expectDesignLook(f.primary());
+        QVERIFY(f.prompts.shown.isEmpty());
+    }
+
+    void partialSettingsApplyWhatTheyHold()
+    {
+        // A key that is missing or refused is skipped alone.
+        FrameFixture f;
+        SettingsBag bag;
+        bag.WriteProperty("rtfTextSize", Currency::fromDouble(30));
+        bag.WriteProperty("rtfTextName", QStringLiteral("No Such Face 123"));
+        bag.WriteProperty("frmEditorWindowState", qint16(7));
+        bag.WriteProperty("rtfTextBold", true);
+        writeSettingsRecord(f.settingsPath(), bag.Contents());
+        f.start();
+        QCOMPARE(f.primary()->Rtf->Font().Size, 30.0);
+        QVERIFY(f.primary()->Rtf->Font().Bold);
+        QCOMPARE(f.primary()->Rtf->Font().Name, QStringLiteral("Verdana"));
+        QCOMPARE(f.primary()->windowStateValue(), WindowState::Normal);
+    }
+
+    void olderLongerRecordIsLeftAndIgnored()
+    {
+        FrameFixture f;
+        QByteArray longRecord("\x11\x20\x01\x00\x00\x10\x00\x00\x00\x00\x00\x00", 12);
+        longRecord += QByteArray(4096, 'z');
+        putFile(f.settingsPath(), longRecord);
+        f.start();
+        FrameFixture::closeEditor(f.primary());
+        const QByteArray bytes = f.settingsBytes();
+        QCOMPARE(bytes.size(), longRecord.size()); // not shortened
+        QVERIFY(bytes.endsWith(QByteArray(100, 'z')));
+        QCOMPARE(f.storedBag().size(), 12);
+    }
+
+    void unwritableFolderFailsSilently()
+    {
+        FrameFixture f;
+        f.folder = f.dir.filePath("no/such/folder");
+        f.start();
+        expectDesignLook(f.primary());
+        FrameFixture::closeEditor(f.primary());
+        QVERIFY(!QFile::exists(f.settingsPath()));
+        QVERIFY(f.prompts.shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestEditorSettings)
+#include "tst_editorsettings.moc"

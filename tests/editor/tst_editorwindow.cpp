@@ -1,0 +1,198 @@
+#include "framefixture.h"
+
+#include "platform/twips.h"
+
+#include <QMenu>
+#include <QToolBar>
+
+using namespace quelt;
+
+namespace {
+
+// A menu's items as "name caption" lines, separators as "name -"; disabled items
+// are marked with a trailing " (off)".
+QStringList describe(const QMenu *menu)
+{
+    QStringList lines;
+    for (const QAction *action : menu->actions()) {
+        if (action->property("windowListEntry").toBool())
+            continue;
+        QString line = action->objectName() + QLatin1Char(' ') + (action->isSeparator() ? QStringLiteral("-") : action->text());
+        if (!action->isEnabled())
+            line += QStringLiteral(" (off)");
+        lines << line;
+    }
+    return lines;
+}
+
+} // namespace
+
+class TestEditorWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void menusHaveTheirItemsInOrder()
+    {
+        FrameFixture f;
+        f.start();
+        const EditorMenus &m = f.primary()->menus;
+        QCOMPARE(f.primary()->windowTitle(), QStringLiteral("Text Editor") + QString(17, ' ') + "www.quelt.example");
+        QCOMPARE(m.mnuFile->title(), QStringLiteral("&File"));
+        QCOMPARE(describe(m.mnuFile),
+                 (QStringList{"mnuNewEditor New &Editor", "mnuNew &New Page", "mnuOpen &Open...", "mnuSaveAs &Save As...",
+                              "l18 -", "mnuPrint &Print (off)", "mnuSend Se&nd... (off)", "l4 -",
+                              "mnuExit Close Text&Editor"}));
+        QCOMPARE(m.mnuEdit->title(), QStringLiteral("&Edit"));
+        QCOMPARE(describe(m.mnuEdit),
+                 (QStringList{"mnuInsertImage Insert &Image... (off)", "l13 -", "mnuAL Align &Left (off)",
+                              "mnuAC Align &Center (off)", "mnuAR Align &Right (off)", "l123 -", "mnuFind &Find (off)",
+                              "mnuFindNext Find Next (off)", "l8 -", "mnuCopy C&opy (off)", "mnuCut C&ut (off)",
+                              "mnuPaste P&aste (off)", "l3 -", "mnuSelect &Select All (off)",
+                              "mnuClear Cl&ear All (off)", "l25 -", "mnuRefresh &Refresh"}));
+        QCOMPARE(m.mnuOnline->title(), QStringLiteral("Online"));
+        QCOMPARE(m.mnuWindow->title(), QStringLiteral("&Window"));
+        QCOMPARE(describe(m.mnuWindow),
+                 (QStringList{"mnuTH Tile &Horizentally", "mnuTV Tile &Vertically", "mnuCascade &Cascade",
+                              "mnuArrange &Arrange Icons"}));
+        QCOMPARE(m.mnuHelp->title(), QStringLiteral("&Help"));
+        QCOMPARE(describe(m.mnuHelp), (QStringList{"mnuAbout &About Quelt Editor... (off)"}));
+        QCOMPARE(describe(m.mnuRClick),
+                 (QStringList{"mnuRInsertImage Insert Image... (off)", "l14 -", "mnuROpen Open...",
+                              "mnuRSaveAS Save As...", "l10 -", "mnuRPrint Print (off)", "mnuRSend Send... (off)",
+                              "l9 -", "mnuRFont Font (off)", "mnuRBC BackColor (off)", "l6 -",
+                              "mnuRAL Align Left (off)", "mnuRAC Align Center (off)", "mnuRAR Align Right (off)",
+                              "l5 -", "mnuRFind Find (off)", "mnuRFindNext Find Next (off)", "l12 -",
+                              "mnuRCopy Copy (off)", "mnuRCut Cut (off)", "mnuRPaste Paste (off)", "l2 -",
+                              "mnuRSelectAll Select All (off)", "mnuRClear Clear All (off)"}));
+        // No item carries a shortcut yet.
+        for (QMenu *menu : f.primary()->menuBarMenus()) {
+            for (const QAction *action : menu->actions())
+                QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->objectName()));
+        }
+        // The Online menu has no Feedback item in an editor.
+        QVERIFY(!m.mnuOnline->findChild<QAction *>("mnuFeedback"));
+    }
+
+    void appPathEndsInOneSeparator_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain folder") << "/opt/quelt" << "/opt/quelt/";
+        QTest::newRow("root") << "/" << "/";
+        QTest::newRow("already ends in one") << "/opt/quelt/" << "/opt/quelt/";
+    }
+
+    void appPathEndsInOneSeparator()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, expected);
+        FrameFixture f;
+        f.start();
+        f.folder = folder;
+        QCOMPARE(f.primary()->AppPath(), expected);
+    }
+
+    void layoutFollowsTheOuterSize()
+    {
+        FrameFixture f;
+        f.start();
+        frmEditor *e = f.primary();
+        const auto near = [](double a, double b) { return std::abs(a - b) <= 2 * twipsPerPixelX(); };
+
+        e->setWidth(6000);
+        e->setHeight(5000);
+        QVERIFY(near(e->Rtf->Width(), e->Width() - 100));
+        QVERIFY(near(e->Rtf->Height(), e->Height() - 750));
+        QCOMPARE(e->Rtf->y(), twipsToPixelsY(360));
+        QCOMPARE(e->Rtf->x(), 0);
+        QCOMPARE(e->Toolbar1->height(), twipsToPixelsY(330));
+
+        // Too low for the rule: the text area keeps its last height, the width still follows.
+        const double lastHeight = e->Rtf->Height();
+        e->setMinimumSize(1, 1);
+        e->resize(e->width() + 30, twipsToPixelsY(600));
+        QCOMPARE(e->Rtf->Height(), lastHeight);
+        QVERIFY(near(e->Rtf->Width(), e->Width() - 100));
+        // Too narrow as well: both keep their last values.
+        const double lastWidth = e->Rtf->Width();
+        e->resize(twipsToPixelsX(90), twipsToPixelsY(600));
+        QCOMPARE(e->Rtf->Width(), lastWidth);
+        // Growing again brings the rule back into force.
+        e->setHeight(7000);
+        e->setWidth(8000);
+        QVERIFY(near(e->Rtf->Height(), e->Height() - 750));
+        QVERIFY(near(e->Rtf->Width(), e->Width() - 100));
+    }
+
+    void popupOnlyOnTheRightButton_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("right") << int(Qt::RightButton) << true;
+        QTest::newRow("left") << int(Qt::LeftButton) << false;
+        QTest::newRow("middle") << int(Qt::MiddleButton) << false;
+    }
+
+    void popupOnlyOnTheRightButton()
+    {
+        QFETCH(int, button);
+        QFETCH(bool, shown);
+        FrameFixture f;
+        f.start();
+        QMenu *popup = f.primary()->menus.mnuRClick;
+        QTest::mousePress(f.primary()->Rtf->viewport(), Qt::MouseButton(button), Qt::NoModifier, QPoint(20, 20));
+        QCOMPARE(popup->isVisible(), shown);
+        if (shown) {
+            // At the pointer, not at the press position inside the text.
+            QVERIFY(popup->geometry().contains(QCursor::pos()) || popup->pos() == QCursor::pos()
+                    || (popup->pos() - QCursor::pos()).manhattanLength() < 40);
+            popup->close();
+        }
+    }
+
+    void closeTextEditorClosesOnlyThatWindow()
+    {
+        FrameFixture f;
+        f.start();
+        f.frame->mnuOpen->trigger();
+        QCOMPARE(f.editors().size(), 2);
+        QPointer<frmEditor> second = f.editors().at(1);
+        second->menus.mnuExit->trigger();
+        QTRY_VERIFY(second.isNull());
+        QCOMPARE(f.editors().size(), 1);
+        QVERIFY(f.primary());
+        QVERIFY(!f.storedBag().isEmpty()); // its closing steps ran
+    }
+
+    void windowCommandsArrangeAllChildren()
+    {
+        FrameFixture f;
+        f.start();
+        f.frame->resize(1000, 800);
+        f.frame->mnuOpen->trigger();
+        const QList<frmEditor *> editors = f.editors();
+        QCOMPARE(editors.size(), 2);
+        // Tile vertically from the second window's menu: side by side.
+        editors[1]->menus.mnuTV->trigger();
+        QCOMPARE(editors[0]->y(), editors[1]->y());
+        QVERIFY(editors[0]->x() != editors[1]->x());
+        QCOMPARE(editors[0]->height(), editors[1]->height());
+        QVERIFY(std::abs(editors[0]->width() - editors[1]->width()) <= 1);
+        // Tile horizontally from the first: stacked top to bottom.
+        editors[0]->menus.mnuTH->trigger();
+        QCOMPARE(editors[0]->x(), editors[1]->x());
+        QVERIFY(editors[0]->y() != editors[1]->y());
+        QCOMPARE(editors[0]->width(), editors[1]->width());
+        // Cascade: offset from one another.
+        editors[0]->menus.mnuCascade->trigger();
+        QVERIFY(editors[0]->pos() != editors[1]->pos());
+        // Arrange icons lines minimised windows up along the bottom.
+        editors[0]->showMinimized();
+        editors[1]->showMinimized();
+        editors[0]->menus.mnuArrange->trigger();
+        QCOMPARE(editors[0]->y(), editors[1]->y());
+        QCOMPARE(editors[0]->geometry().bottom(), f.frame->mdiArea()->viewport()->rect().bottom());
+    }
+};
+
+QTEST_MAIN(TestEditorWindow)
+#include "tst_editorwindow.moc"
