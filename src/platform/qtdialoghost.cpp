@@ -1,0 +1,152 @@
+#include "platform/qtdialoghost.h"
+
+#include "platform/failure.h"
+#include "platform/fontdialog.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace quelt {
+
+namespace {
+
+constexpr int kPrintNoSelection = 0x4; // printer: no selection choice
+
+// Colours are held as RGB with red in the low byte.
+QColor colorFromRgb(quint32 value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+quint32 rgbFromColor(const QColor &color)
+{
+    const QColor rgb = color.toRgb();
+    return quint32(rgb.red()) | (quint32(rgb.green()) << 8) | (quint32(rgb.blue()) << 16);
+}
+
+} // namespace
+
+QtDialogHost::QtDialogHost(ParentProvider parent) : m_parent(std::move(parent)) {}
+
+QWidget *QtDialogHost::parentWidget() const
+{
+    return m_parent ? m_parent() : QApplication::activeWindow();
+}
+
+bool QtDialogHost::showOpen(CommonDialog &dialog) { return showFile(dialog, FileMode::Open); }
+bool QtDialogHost::showSave(CommonDialog &dialog) { return showFile(dialog, FileMode::Save); }
+
+bool QtDialogHost::showFile(CommonDialog &dialog, FileMode mode)
+{
+    const bool save = mode == FileMode::Save;
+    QFileDialog box(parentWidget());
+    box.setOption(QFileDialog::DontUseNativeDialog, true);
+    box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    box.setFileMode(!save && (dialog.Flags & cdl::FileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    box.setOption(QFileDialog::DontConfirmOverwrite, !(dialog.Flags & cdl::OverwritePrompt));
+    box.setWindowTitle(!dialog.DialogTitle.isEmpty() ? dialog.DialogTitle
+                                                      : (save ? QObject::tr("Save As") : QObject::tr("Open")));
+
+    const QStringList nameFilters = toQtNameFilters(dialog.Filter);
+    if (!nameFilters.isEmpty())
+        box.setNameFilters(nameFilters);
+
+    QString suffix = dialog.DefaultExt.trimmed();
+    while (suffix.startsWith(QLatin1Char('.')))
+        suffix.remove(0, 1);
+    box.setDefaultSuffix(suffix);
+
+    if (!dialog.FileName.isEmpty()) {
+        const QFileInfo initial(dialog.FileName);
+        if (initial.isDir()) {
+            box.setDirectory(initial.absoluteFilePath());
+        } else {
+            if (dialog.FileName.contains(QLatin1Char('/')))
+                box.setDirectory(initial.absolutePath());
+            box.selectFile(initial.fileName());
+        }
+    }
+
+    if (box.exec() != QDialog::Accepted)
+        return false;
+    const QStringList chosen = box.selectedFiles();
+    if (chosen.isEmpty())
+        return false;
+    dialog.FileName = applyDefaultExt(QDir::cleanPath(chosen.first()), suffix);
+    return true;
+}
+
+bool QtDialogHost::showColor(CommonDialog &dialog)
+{
+    QColorDialog box(parentWidget());
+    box.setOption(QColorDialog::DontUseNativeDialog, true);
+    box.setWindowTitle(QObject::tr("Color"));
+    box.setCurrentColor((dialog.Flags & cdl::ColorRgbInit) ? colorFromRgb(dialog.Color) : QColor(Qt::black));
+    if (box.exec() != QDialog::Accepted)
+        return false;
+    dialog.Color = rgbFromColor(box.selectedColor());
+    return true;
+}
+
+bool QtDialogHost::showFont(CommonDialog &dialog)
+{
+    FontDialog box(parentWidget());
+    const bool effects = dialog.Flags & cdl::FontEffects;
+    box.setEffectsVisible(effects);
+
+    FontChoice shown;
+    shown.family = dialog.FontName;
+    shown.pointSize = dialog.FontSize;
+    shown.bold = dialog.FontBold;
+    shown.italic = dialog.FontItalic;
+    shown.underline = dialog.FontUnderline;
+    shown.strikeOut = dialog.FontStrikethru;
+    shown.color = colorFromRgb(dialog.Color);
+    box.setChoice(shown);
+
+    if (box.exec() != QDialog::Accepted)
+        return false;
+    const FontChoice chosen = box.choice();
+    dialog.FontName = chosen.family;
+    dialog.FontSize = float(chosen.pointSize);
+    dialog.FontBold = chosen.bold;
+    dialog.FontItalic = chosen.italic;
+    // Without effects the dialog offered no underline, strikethrough or colour:
+    // those keep the values they had.
+    if (effects) {
+        dialog.FontUnderline = chosen.underline;
+        dialog.FontStrikethru = chosen.strikeOut;
+        dialog.Color = rgbFromColor(chosen.color);
+    }
+    return true;
+}
+
+bool QtDialogHost::showPrinter(CommonDialog &dialog)
+{
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog box(printer.get(), parentWidget());
+
+    QAbstractPrintDialog::PrintDialogOptions options = box.options();
+    options.setFlag(QAbstractPrintDialog::PrintSelection, !(dialog.Flags & kPrintNoSelection));
+    if (dialog.Flags & cdl::PrintNoPageNums) {
+        options.setFlag(QAbstractPrintDialog::PrintPageRange, false);
+        options.setFlag(QAbstractPrintDialog::PrintCurrentPage, false);
+    }
+    box.setOptions(options);
+    const bool selection = (dialog.Flags & cdl::PrintSelection) && !(dialog.Flags & kPrintNoSelection);
+    box.setPrintRange(selection ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
+
+    if (box.exec() != QDialog::Accepted)
+        return false;
+    if (!printer->isValid())
+        fail(err::PrinterError);
+    dialog.hDC = std::move(printer);
+    return true;
+}
+
+} // namespace quelt
