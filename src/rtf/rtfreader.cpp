@@ -58,9 +58,11 @@ private:
     void enterDestination(Destination destination);
 
     void prepareBody();
+    void prepareSurrogate();
     void commitFont();
     void commitColour();
-    void applyStyle(int number);
+    enum class StyleScope { ParagraphAndCharacters, Characters };
+    void applyStyle(int number, StyleScope scope);
     void finishPicture();
     int codePage() { return m_tables.codePageOf(state().chr.font); }
     int fontEntryCodePage() const;
@@ -99,6 +101,7 @@ private:
     PictureData m_picture;
     bool m_choiceTaken = false; // a \shppict / \nonshppict alternative was shown
     bool m_borderSidePending = false;
+    ParaState m_lastRootPara;
 };
 
 void Reader::run()
@@ -107,7 +110,9 @@ void Reader::run()
         const Token token = m_tokens.next();
         switch (token.kind) {
         case Token::Kind::End:
-            m_builder.finish(state().para);
+            m_fallbackToSkip = 0;
+            prepareSurrogate();
+            m_builder.finish(m_stack.size() > 1 ? state().para : m_lastRootPara);
             return;
         case Token::Kind::GroupOpen:
             m_fallbackToSkip = 0;
@@ -163,8 +168,11 @@ void Reader::closeGroup()
     }
     if (m_stack.size() <= 1)
         return; // more closing braces than opening ones: ignore the extra ones
+    prepareSurrogate();
     const GroupState closed = m_stack.back();
     m_stack.pop_back();
+    if (m_stack.size() == 1)
+        m_lastRootPara = closed.para; // what the last paragraph ends with
     finishGroup(closed);
 }
 
@@ -556,7 +564,9 @@ void Reader::doAction(Action action, const Token &token)
         if (s.destination == Destination::StyleSheet)
             m_styleNumber = token.parameter;
         else if (token.name == "s")
-            applyStyle(token.parameter);
+            applyStyle(token.parameter, StyleScope::ParagraphAndCharacters);
+        else if (token.name == "cs")
+            applyStyle(token.parameter, StyleScope::Characters);
         break;
     case Action::BorderSide:
         m_borderSidePending = token.name.startsWith("clbrdr") || token.name.startsWith("trbrdr");
@@ -637,8 +647,21 @@ void Reader::enterDestination(Destination destination)
         s.destination = destination;
 }
 
+// A high surrogate that no low one follows is not text: show a replacement.
+void Reader::prepareSurrogate()
+{
+    if (!m_highSurrogate)
+        return;
+    m_highSurrogate = 0;
+    if (state().destination == Destination::Body) {
+        const char16_t replacement = 0xFFFD;
+        m_builder.appendText(QStringView(&replacement, 1), state().chr);
+    }
+}
+
 void Reader::prepareBody()
 {
+    prepareSurrogate();
     const GroupState &s = state();
     m_builder.place(s.para.inTable ? Placement::Table : Placement::Body);
     if (!s.pictureChoice)
@@ -678,20 +701,22 @@ void Reader::commitColour()
     m_colourGiven = false;
 }
 
-void Reader::applyStyle(int number)
+void Reader::applyStyle(int number, StyleScope scope)
 {
     const auto it = m_styles.constFind(number);
     if (it == m_styles.cend())
         return;
     GroupState &s = state();
+    const int link = s.chr.link;
+    s.chr = it->chr;
+    s.chr.link = link;
+    if (scope == StyleScope::Characters)
+        return;
     const bool inTable = s.para.inTable;
     const int nestLevel = s.para.nestLevel;
     s.para = it->para;
     s.para.inTable = inTable;
     s.para.nestLevel = nestLevel;
-    const int link = s.chr.link;
-    s.chr = it->chr;
-    s.chr.link = link;
 }
 
 void Reader::finishPicture()

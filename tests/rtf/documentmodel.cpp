@@ -81,11 +81,14 @@ QString image(const QTextDocument &doc, const QTextImageFormat &f)
     if (img.isNull())
         return QStringLiteral("<img missing>");
     const QRgb corner = img.pixel(0, 0);
+    // As Qt shows it: a missing side keeps the picture's aspect ratio.
     QSizeF shown(f.width(), f.height());
-    if (shown.width() <= 0)
-        shown.setWidth(img.width());
-    if (shown.height() <= 0)
-        shown.setHeight(img.height());
+    if (shown.width() <= 0 && shown.height() <= 0)
+        shown = img.size();
+    else if (shown.width() <= 0)
+        shown.setWidth(shown.height() * img.width() / img.height());
+    else if (shown.height() <= 0)
+        shown.setHeight(shown.width() * img.height() / img.width());
     return QStringLiteral("<img %1x%2 %3 @%4x%5>")
         .arg(img.width())
         .arg(img.height())

@@ -1,0 +1,360 @@
+#include "documentmodel.h"
+#include "rtftestdata.h"
+
+#include "rtf/rtfreader.h"
+
+#include <QTextDocument>
+#include <QTextTable>
+#include <QtTest>
+
+using namespace quelt::rtf;
+using namespace quelt::rtf::test;
+
+// Reads small RTF documents and compares the document model that comes out.
+class TestRtfReader : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void characterFormats_data();
+    void characterFormats();
+    void paragraphs_data();
+    void paragraphs();
+    void text_data();
+    void text();
+    void codePages_data();
+    void codePages();
+    void fieldsAndDestinations_data();
+    void fieldsAndDestinations();
+    void tables_data();
+    void tables();
+    void tableFormat();
+    void pictures_data();
+    void pictures();
+    void defaultFont_data();
+    void defaultFont();
+    void notRtf();
+    void undoStackUntouched();
+
+private:
+    void addRows(const QList<std::pair<const char *, std::pair<QByteArray, QString>>> &rows);
+    void compareModel();
+};
+
+namespace {
+
+QString modelOf(const QByteArray &rtf)
+{
+    QTextDocument doc;
+    const ReadResult result = readRtf(rtf, &doc);
+    if (!result.ok)
+        return QStringLiteral("failed: ") + result.error;
+    return describeDocument(doc);
+}
+
+} // namespace
+
+void TestRtfReader::addRows(const QList<std::pair<const char *, std::pair<QByteArray, QString>>> &rows)
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("expected");
+    for (const auto &row : rows)
+        QTest::newRow(row.first) << row.second.first << row.second.second;
+}
+
+void TestRtfReader::compareModel()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, expected);
+    const QByteArray rtf = body.startsWith("{\\rtf") ? body : rtfDocument(body);
+    QCOMPARE(modelOf(rtf), expected);
+}
+
+void TestRtfReader::characterFormats_data()
+{
+    addRows({
+        {"bold and italic toggles", {"a\\b b\\i c\\b0 d\\i0 e", R"(P "a" "b"{b} "c"{b,i} "d"{i} "e")"}},
+        {"underline kinds",
+         {"\\ul a\\ul0 b\\uld c\\uldash d\\uldashd e\\uldashdd f\\ulwave g\\uldb h\\ulnone i",
+          R"(P "a"{u=1} "b" "c"{u=3} "d"{u=2} "e"{u=4} "f"{u=5} "g"{u=6} "h"{u=1} "i")"}},
+        {"strike", {"\\strike a\\strike0 b\\striked1 c", R"(P "a"{s} "b" "c"{s})"}},
+        {"super and subscript", {"\\super a\\nosupersub b\\sub c\\nosupersub d", R"(P "a"{sup} "b" "c"{sub} "d")"}},
+        {"size and font", {"\\fs40 big\\f1\\fs21 mono\\f0\\fs24 plain", R"(P "big"{pt=20} "mono"{font=Courier New,pt=10.5} "plain")"}},
+        {"unknown font number keeps the default", {"\\f9 x", R"(P "x")"}},
+        {"colours", {"\\cf1 red\\cf0 auto\\highlight2 hl\\highlight0 \\cb3 cb\\cb0 \\chcbpat1 sh",
+                     R"(P "red"{fg=#ff0000} "auto" "hl"{bg=#008000} "cb"{bg=#0000ff} "sh"{bg=#ff0000})"}},
+        {"colour index past the table", {"\\cf99 x", R"(P "x")"}},
+        {"plain resets", {"\\b\\i\\ul\\strike\\fs40\\cf1\\super x\\plain y", R"(P "x"{pt=20,b,i,u=1,s,fg=#ff0000,sup} "y")"}},
+        {"groups restore", {"{\\b a{\\i b}c}d", R"(P "a"{b} "b"{b,i} "c"{b} "d")"}},
+        {"hidden text is dropped", {"a{\\v hidden}b", R"(P "ab")"}},
+        {"capitals", {"\\caps a\\caps0\\scaps b", R"(P "a"{caps=1} "b"{caps=3})"}},
+    });
+}
+
+void TestRtfReader::characterFormats()
+{
+    compareModel();
+}
+
+void TestRtfReader::paragraphs_data()
+{
+    addRows({
+        {"alignment lasts until pard", {"\\qc a\\par b\\par\\qr c\\par\\pard d\\par\\qj e",
+                                        "P[center] \"a\"\nP[center] \"b\"\nP[right] \"c\"\nP \"d\"\nP[justify] \"e\""}},
+        {"indents and spacing in twips", {"\\li720\\ri360\\fi-360\\sb240\\sa120 x",
+                                          R"(P[li=48,ri=24,fi=-24,sb=16,sa=8] "x")"}},
+        {"line spacing", {"\\sl360\\slmult1 a\\par\\pard\\sl-300\\slmult0 b\\par\\pard\\sl300\\slmult0 c\\par\\pard\\sl240\\slmult1 d",
+                          "P[lh=1:150] \"a\"\nP[lh=2:20] \"b\"\nP[lh=3:20] \"c\"\nP \"d\""}},
+        {"paragraph properties set at its end still count", {"a\\qc\\par b", "P[center] \"a\"\nP[center] \"b\""}},
+        {"last paragraph mark opens no paragraph", {"a\\par", "P \"a\""}},
+        {"empty paragraphs are kept", {"a\\par\\par\\par b\\par", "P \"a\"\nP\nP\nP \"b\""}},
+        {"section and page breaks end paragraphs", {"a\\sect b\\page c", "P \"a\"\nP \"b\"\nP \"c\""}},
+        {"backslash before a line end", {"a\\\nb", "P \"a\"\nP \"b\""}},
+        {"style sheet", {"{\\stylesheet{\\s0\\fs24 Normal;}{\\s1\\qc\\b\\fs32 heading 1;}{\\*\\cs2\\i Emphasis;}}"
+                         "\\pard\\s1 Title\\par\\pard\\plain\\s0 body {\\cs2 em}",
+                         "P[center] \"Title\"{pt=16,b}\nP \"body \" \"em\"{i}"}},
+        {"list text is shown", {"{\\pntext\\f0 1.\\tab}one\\par{\\listtext 2.\\tab}two",
+                                "P \"1.\\tone\"\nP \"2.\\ttwo\""}},
+        {"old list numbering definitions are not text", {"{\\*\\pnseclvl1\\pnucrm{\\pntxta .}}{\\pn\\pnlvlblt{\\pntxtb B}}x", "P \"x\""}},
+    });
+}
+
+void TestRtfReader::paragraphs()
+{
+    compareModel();
+}
+
+void TestRtfReader::text_data()
+{
+    addRows({
+        {"special characters",
+         {"\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\~\\-\\_\\{\\}\\\\",
+          QStringLiteral("P \"\u2014\u2013\u2022\u2018\u2019\u201C\u201D\u00A0\u00AD\u2011{}\\\"")}},
+        {"tab and line break", {"a\\tab b\\line c", R"(P "a\tb\nc")"}},
+        {"line ends in the source are not text", {"ab\r\ncd\nef", R"(P "abcdef")"}},
+        {"unicode with fallback", {"\\u8364?x", QStringLiteral("P \"\u20ACx\"")}},
+        {"negative unicode numbers", {"\\u-4064?", QStringLiteral("P \"\uF020\"")}},
+        {"fallback of two", {"\\uc2\\u8364??x", QStringLiteral("P \"\u20ACx\"")}},
+        {"no fallback", {"\\uc0\\u8364 x", QStringLiteral("P \"\u20ACx\"")}},
+        {"hex fallback", {"\\u8364\\'80x", QStringLiteral("P \"\u20ACx\"")}},
+        {"fallback stops at a group's end", {"{\\uc3\\u8364?}ab", QStringLiteral("P \"\u20ACab\"")}},
+        {"uc is scoped by groups", {"{\\uc2\\u8364??}\\u8364?x", QStringLiteral("P \"\u20AC\u20ACx\"")}},
+        {"surrogate pair", {"\\u-10179?\\u-8704?", QStringLiteral("P \"\U0001F600\"")}},
+        {"lone surrogate is replaced", {"\\u-10179?x", QStringLiteral("P \"\uFFFDx\"")}},
+        {"out of range unicode is dropped", {"\\u70000?x\\u-40000?y", R"(P "xy")"}},
+        {"control characters are not text", {QByteArray("a\x01\x02" "b\\'07c", 9), R"(P "abc")"}},
+        {"unicode choice reads the unicode part", {"{\\upr{ansi}{\\*\\ud{uni\\u8364?}}}", QStringLiteral("P \"uni\u20AC\"")}},
+    });
+}
+
+void TestRtfReader::text()
+{
+    compareModel();
+}
+
+void TestRtfReader::codePages_data()
+{
+    addRows({
+        {"ansicpg 1251", {"{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}", QStringLiteral("P \"\u041F\u0440\u0438\"")}},
+        {"ansi is 1252", {"{\\rtf1\\ansi \\'80\\'e9\\'9c}", QStringLiteral("P \"\u20AC\u00E9\u0153\"")}},
+        {"mac", {"{\\rtf1\\mac \\'8e\\'a5}", QStringLiteral("P \"\u00E9\u2022\"")}},
+        {"pc", {"{\\rtf1\\pc \\'82\\'b3}", QStringLiteral("P \"\u00E9\u2502\"")}},
+        {"pca", {"{\\rtf1\\pca \\'82\\'d5}", QStringLiteral("P \"\u00E9\u0131\"")}},
+        {"font charset 238 is 1250",
+         {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset238 B;}}\\f1 \\'b9\\'e6}", QStringLiteral("P \"\u0105\u0107\"{font=B}")}},
+        {"font charset 161 is 1253",
+         {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset161 B;}}\\f1 \\'e1}", QStringLiteral("P \"\u03B1\"{font=B}")}},
+        {"font code page overrides the charset",
+         {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset0\\cpg1251 B;}}\\f1 \\'e0}", QStringLiteral("P \"\u0430\"{font=B}")}},
+        {"shift-jis", {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset128 J;}}\\f1 \\'82\\'a0\\'93\\'fa}", QStringLiteral("P \"\u3042\u65E5\"{font=J}")}},
+        {"shift-jis trail byte that is a backslash", {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset128 J;}}\\f1 \\'95\\'5c}", QStringLiteral("P \"\u8868\"{font=J}")}},
+        {"shift-jis trail byte as literal text", {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset128 J;}}\\f1 \\'83A}", QStringLiteral("P \"\u30A2\"{font=J}")}},
+        {"gbk", {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset134 S;}}\\f1 \\'d6\\'d0}", QStringLiteral("P \"\u4E2D\"{font=S}")}},
+        {"korean", {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset129 K;}}\\f1 \\'c7\\'d1}", QStringLiteral("P \"\uD55C\"{font=K}")}},
+        {"big5", {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset136 T;}}\\f1 \\'a4\\'a4}", QStringLiteral("P \"\u4E2D\"{font=T}")}},
+        {"double-byte document code page", {"{\\rtf1\\ansi\\ansicpg936 \\'d6\\'d0\\'ce\\'c4}", QStringLiteral("P \"\u4E2D\u6587\"")}},
+        {"font name in the font's code page",
+         {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset128 \\'82\\'6c\\'82\\'72 X;}}\\f1 x}", QStringLiteral("P \"x\"{font=\uFF2D\uFF33 X}")}},
+        {"symbol font bullet", {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset2 Symbol;}}{\\f1 \\'b7}\\tab x}", QStringLiteral("P \"\u2022\"{font=Symbol} \"\\tx\"")}},
+        {"font entries without groups", {"{\\rtf1\\ansi{\\fonttbl\\f0 A;\\f1\\fcharset204 B;}\\f1 \\'e0}", QStringLiteral("P \"\u0430\"{font=B}")}},
+    });
+}
+
+void TestRtfReader::codePages()
+{
+    compareModel();
+}
+
+void TestRtfReader::fieldsAndDestinations_data()
+{
+    addRows({
+        {"hyperlink", {"{\\field{\\*\\fldinst{HYPERLINK \"http://example.com/\"}}{\\fldrslt{\\ul\\cf3 site}}} x",
+                       R"(P "site"{u=1,fg=#0000ff,href=http://example.com/} " x")"}},
+        {"hyperlink with a bookmark", {"{\\field{\\*\\fldinst HYPERLINK \"doc.rtf\" \\\\l \"part\" \\\\o \"tip\"}{\\fldrslt a}}",
+                                       R"(P "a"{href=doc.rtf#part})"}},
+        {"hyperlink with escaped backslashes", {"{\\field{\\*\\fldinst HYPERLINK \"C:\\\\\\\\dir\\\\\\\\f.rtf\"}{\\fldrslt a}}",
+                                                R"(P "a"{href=C:\dir\f.rtf})"}},
+        {"plain resets formatting but keeps the link", {"{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt\\b a\\plain b}}c",
+                                                        R"(P "a"{b,href=x} "b"{href=x} "c")"}},
+        {"other fields show their result", {"{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}} of {\\field{\\*\\fldinst NUMPAGES}}", R"(P "3 of ")"}},
+        {"ignorable destinations", {"a{\\*\\generator X;}{\\*\\unknown{\\b U}}{\\*\\bkmkstart m}b", R"(P "ab")"}},
+        {"known skipped destinations",
+         {"{\\info{\\title T}{\\author A}}{\\header H}{\\footer F}{\\footnote N}{\\annotation C}a{\\xe E}{\\tc T}b", R"(P "ab")"}},
+        {"unknown words are ignored, their text is kept", {"{\\foo x}\\bar1 y", R"(P "xy")"}},
+        {"binary data in a skipped group", {"a{\\*\\blob\\bin4 }}{{}b", R"(P "ab")"}},
+        {"object shows its result", {"{\\object\\objemb{\\*\\objclass Paint}{\\objdata 0102}{\\result x}}", R"(P "x")"}},
+        {"nested tables are not repeated", {"{\\*\\nesttableprops\\trowd\\cellx1\\nestrow}{\\nonesttables old}x", R"(P "x")"}},
+    });
+}
+
+void TestRtfReader::fieldsAndDestinations()
+{
+    compareModel();
+}
+
+void TestRtfReader::tables_data()
+{
+    addRows({
+        {"two by two", {"\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\trowd\\cellx1000\\cellx2000\\intbl c\\cell\\b d\\cell\\row\\pard\\plain after",
+                        "P\nT 2x2 [ P \"a\" | P \"b\" || P \"c\" | P \"d\"{b} ]\nP \"after\""}},
+        {"text before and after", {"before\\par\\trowd\\cellx1000\\intbl x\\cell\\row\\pard after\\par",
+                                   "P \"before\"\nT 1x1 [ P \"x\" ]\nP \"after\""}},
+        {"paragraphs in a cell", {"\\trowd\\cellx1000\\intbl\\qc a\\par b\\cell\\row",
+                                  "P\nT 1x1 [ P[center] \"a\" / P[center] \"b\" ]\nP[center]"}},
+        {"later row with more cells", {"\\trowd\\cellx1000\\intbl a\\cell\\row\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl b\\cell c\\cell d\\cell\\row",
+                                       "P\nT 2x3 [ P \"a\" | P | P || P \"b\" | P \"c\" | P \"d\" ]\nP"}},
+        {"row defined after its cells", {"\\intbl a\\cell b\\cell\\trowd\\cellx1000\\cellx2000\\row",
+                                         "P\nT 1x2 [ P \"a\" | P \"b\" ]\nP"}},
+        {"empty cells", {"\\trowd\\cellx1\\cellx2\\cellx3\\intbl\\cell x\\cell\\cell\\row", "P\nT 1x3 [ P | P \"x\" | P ]\nP"}},
+        {"two tables apart", {"\\trowd\\cellx1\\intbl a\\cell\\row\\pard\\par\\trowd\\cellx1\\intbl b\\cell\\row\\pard z",
+                              "P\nT 1x1 [ P \"a\" ]\nP\nT 1x1 [ P \"b\" ]\nP \"z\""}},
+        {"nested table keeps its text in the outer cell",
+         {"\\trowd\\cellx4000\\intbl out\\par\\itap2 in1\\nestcell in2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}\\itap1 \\cell\\row",
+          "P\nT 1x1 [ P \"out\" / P \"in1\" / P \"in2\" / P ]\nP"}},
+        {"many rows", {QByteArray("\\trowd\\cellx1000\\cellx2000 ").append(QByteArray("\\intbl a\\cell b\\cell\\row ").repeated(3)),
+                       "P\nT 3x2 [ P \"a\" | P \"b\" || P \"a\" | P \"b\" || P \"a\" | P \"b\" ]\nP"}},
+    });
+}
+
+void TestRtfReader::tables()
+{
+    compareModel();
+}
+
+void TestRtfReader::tableFormat()
+{
+    QTextDocument doc;
+    readRtf(rtfDocument("\\trowd\\trgaph108\\clbrdrt\\brdrs\\cellx1500\\clbrdrt\\brdrnone\\cellx4500\\intbl a\\cell b\\cell\\row"), &doc);
+    QTextTable *table = nullptr;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd() && !table; ++it)
+        table = qobject_cast<QTextTable *>(it.currentFrame());
+    QVERIFY(table);
+    const QTextTableFormat format = table->format();
+    QCOMPARE(format.border(), 1.0);
+    QCOMPARE(format.cellPadding(), 108 / 15.0);
+    const QList<QTextLength> widths = format.columnWidthConstraints();
+    QCOMPARE(widths.size(), 2);
+    QCOMPARE(widths[0], QTextLength(QTextLength::FixedLength, 100));
+    QCOMPARE(widths[1], QTextLength(QTextLength::FixedLength, 200));
+
+    readRtf(rtfDocument("\\trowd\\cellx1500\\intbl a\\cell\\row"), &doc);
+    table = nullptr;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd() && !table; ++it)
+        table = qobject_cast<QTextTable *>(it.currentFrame());
+    QVERIFY(table);
+    QCOMPARE(table->format().border(), 0.0);
+}
+
+void TestRtfReader::pictures_data()
+{
+    const QByteArray png = hex(imageFile(4, 3, Qt::red, "png"));
+    const QByteArray jpeg = hex(imageFile(8, 8, Qt::white, "jpeg"));
+    const QByteArray bmp = imageFile(2, 2, Qt::blue, "bmp");
+    const QByteArray dib = hex(bmp.mid(14));
+    // A device-dependent bitmap: 2 x 2 pixels at 24 bits, rows padded to 8 bytes.
+    const QByteArray ddb = "0000ff" "0000ff" "0000" "0000ff" "0000ff" "0000";
+
+    addRows({
+        {"png in hex", {"{\\pict\\pngblip\\picw4\\pich3 " + png + "}", "P <img 4x3 #ff0000 @4x3>"}},
+        {"shown size from goal", {"{\\pict\\pngblip\\picwgoal120\\pichgoal90 " + png + "}", "P <img 4x3 #ff0000 @8x6>"}},
+        {"shown size from goal and scale",
+         {"{\\pict\\pngblip\\picwgoal300\\pichgoal150\\picscalex50\\picscaley200 " + png + "}", "P <img 4x3 #ff0000 @10x20>"}},
+        {"scale alone", {"{\\pict\\pngblip\\picscalex200\\picscaley200 " + png + "}", "P <img 4x3 #ff0000 @8x6>"}},
+        {"png in binary", {"{\\pict\\pngblip\\bin" + QByteArray::number(png.size() / 2) + " " + QByteArray::fromHex(png) + "}x",
+                           "P <img 4x3 #ff0000 @4x3> \"x\""}},
+        {"jpeg", {"{\\pict\\jpegblip " + jpeg + "}", "P <img 8x8 #ffffff @8x8>"}},
+        {"device-independent bitmap", {"{\\pict\\dibitmap0 " + dib + "}", "P <img 2x2 #0000ff @2x2>"}},
+        {"device-dependent bitmap",
+         {"{\\pict\\wbitmap0\\picw2\\pich2\\wbmbitspixel24\\wbmplanes1\\wbmwidthbytes8 " + ddb + "}", "P <img 2x2 #ff0000 @2x2>"}},
+        {"metafile alone shows nothing", {"a{\\pict\\wmetafile8 0100090000}b", R"(P "ab")"}},
+        {"shape picture wins over its fallback",
+         {"{\\*\\shppict{\\pict\\pngblip " + png + "}}{\\nonshppict{\\pict\\dibitmap " + dib + "}}", "P <img 4x3 #ff0000 @4x3>"}},
+        {"fallback used when the shape picture is a metafile",
+         {"{\\*\\shppict{\\pict\\emfblip 0100}}{\\nonshppict{\\pict\\dibitmap " + dib + "}}", "P <img 2x2 #0000ff @2x2>"}},
+        {"two shapes in a row",
+         {"{\\*\\shppict{\\pict\\pngblip " + png + "}}{\\nonshppict{\\pict\\wmetafile8 01}} {\\*\\shppict{\\pict\\dibitmap " + dib
+              + "}}{\\nonshppict{\\pict\\wmetafile8 01}}",
+          "P <img 4x3 #ff0000 @4x3> \" \" <img 2x2 #0000ff @2x2>"}},
+        {"picture property groups are skipped",
+         {"{\\pict{\\*\\picprop{\\sp{\\sn x}{\\sv 1}}}\\pngblip{\\*\\blipuid 00ff}" + png + "}", "P <img 4x3 #ff0000 @4x3>"}},
+        {"picture in a cell", {"\\trowd\\cellx1000\\intbl{\\pict\\pngblip " + png + "}\\cell\\row", "P\nT 1x1 [ P <img 4x3 #ff0000 @4x3> ]\nP"}},
+        {"picture with damaged data is left out", {"a{\\pict\\pngblip 89504e470d0a1a0a00}b", R"(P "ab")"}},
+        {"untyped picture is recognised by its data", {"{\\pict " + png + "}", "P <img 4x3 #ff0000 @4x3>"}},
+    });
+}
+
+void TestRtfReader::pictures()
+{
+    compareModel();
+}
+
+void TestRtfReader::defaultFont_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<QString>("model");
+
+    QTest::newRow("deff chooses the family, 12pt without defchp")
+        << QByteArray("{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}x\\f0 y}")
+        << "Courier New 12pt" << R"(P "x" "y"{font=Arial})";
+    QTest::newRow("defchp gives size and attributes")
+        << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\*\\defchp\\fs20\\b\\i}x\\b0 y\\plain z}")
+        << "Arial 10pt b i" << R"(P "x" "y"{!b} "z")";
+    QTest::newRow("defchp font") << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f5 Courier New;}}{\\*\\defchp\\f5\\fs22}x}")
+                                 << "Courier New 11pt" << R"(P "x")";
+}
+
+void TestRtfReader::defaultFont()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, font);
+    QFETCH(QString, model);
+    QTextDocument doc;
+    QVERIFY(readRtf(rtf, &doc).ok);
+    QCOMPARE(describeDefaultFont(doc), font);
+    QCOMPARE(describeDocument(doc), model);
+}
+
+void TestRtfReader::notRtf()
+{
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("old"));
+    QVERIFY(!looksLikeRtf("hello"));
+    QVERIFY(looksLikeRtf(" \r\n{\\rtf1 x}"));
+    const ReadResult result = readRtf("hello {\\rtf1}", &doc);
+    QVERIFY(!result.ok);
+    QVERIFY(!result.error.isEmpty());
+    QVERIFY(doc.isEmpty());
+}
+
+void TestRtfReader::undoStackUntouched()
+{
+    QTextDocument doc;
+    QVERIFY(doc.isUndoRedoEnabled());
+    QVERIFY(readRtf(rtfDocument("a\\par b"), &doc).ok);
+    QVERIFY(doc.isUndoRedoEnabled());
+    QVERIFY(!doc.isUndoAvailable()); // loading is not an edit the user can undo
+}
+
+QTEST_MAIN(TestRtfReader)
+#include "tst_rtfreader.moc"

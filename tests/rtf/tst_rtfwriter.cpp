@@ -1,0 +1,311 @@
+#include "documentmodel.h"
+#include "rtftestdata.h"
+
+#include "rtf/rtfreader.h"
+#include "rtf/rtfwriter.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QtTest>
+
+#include <functional>
+
+using namespace quelt::rtf;
+using namespace quelt::rtf::test;
+
+// Writes documents built through QTextCursor, reads them back and compares models.
+class TestRtfWriter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void roundTrip_data();
+    void roundTrip();
+    void baseFont_data();
+    void baseFont();
+    void encoding();
+    void pictureKeepsJpegData();
+    void missingPictureIsLeftOut();
+};
+
+namespace {
+
+using Builder = std::function<void(QTextDocument &)>;
+
+QTextCharFormat format(const std::function<void(QTextCharFormat &)> &set)
+{
+    QTextCharFormat f;
+    set(f);
+    return f;
+}
+
+void insertTable(QTextCursor &c, int rows, int columns, const QStringList &cells)
+{
+    QTextTable *table = c.insertTable(rows, columns);
+    for (int i = 0; i < cells.size(); ++i)
+        table->cellAt(i / columns, i % columns).firstCursorPosition().insertText(cells[i]);
+    c.movePosition(QTextCursor::End);
+}
+
+QImage solid(int w, int h, const QColor &colour)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+} // namespace
+
+void TestRtfWriter::roundTrip_data()
+{
+    QTest::addColumn<Builder>("build");
+
+    QTest::newRow("empty document") << Builder([](QTextDocument &) {});
+    QTest::newRow("plain paragraphs") << Builder([](QTextDocument &d) { d.setPlainText(QStringLiteral("one\ntwo\n\nfour")); });
+    QTest::newRow("trailing empty paragraph") << Builder([](QTextDocument &d) { d.setPlainText(QStringLiteral("one\n")); });
+    QTest::newRow("only empty paragraphs") << Builder([](QTextDocument &d) { d.setPlainText(QStringLiteral("\n\n")); });
+    QTest::newRow("characters that need escapes") << Builder([](QTextDocument &d) {
+        d.setPlainText(QStringLiteral("{braces} back\\slash tab\there ;semicolon"));
+    });
+    QTest::newRow("line break and special spaces") << Builder([](QTextDocument &d) {
+        QTextCursor c(&d);
+        c.insertText(QStringLiteral("a\u2028b\u00A0c\u00ADd\u2011e"));
+    });
+    QTest::newRow("code page 1252 and beyond") << Builder([](QTextDocument &d) {
+        d.setPlainText(QStringLiteral("caf\u00E9 \u20AC \u2014 \u0416\u0443\u043A \u65E5\u672C\u8A9E \uD55C \U0001F600 \u00FF"));
+    });
+    QTest::newRow("character formats") << Builder([](QTextDocument &d) {
+        QTextCursor c(&d);
+        c.insertText(QStringLiteral("plain "));
+        c.insertText(QStringLiteral("bold "), format([](auto &f) { f.setFontWeight(QFont::Bold); }));
+        c.insertText(QStringLiteral("italic "), format([](auto &f) { f.setFontItalic(true); }));
+        c.insertText(QStringLiteral("under "), format([](auto &f) { f.setFontUnderline(true); }));
+        c.insertText(QStringLiteral("wave "), format([](auto &f) { f.setUnderlineStyle(QTextCharFormat::WaveUnderline); }));
+        c.insertText(QStringLiteral("dots "), format([](auto &f) { f.setUnderlineStyle(QTextCharFormat::DotLine); }));
+        c.insertText(QStringLiteral("dashes "), format([](auto &f) { f.setUnderlineStyle(QTextCharFormat::DashUnderline); }));
+        c.insertText(QStringLiteral("strike "), format([](auto &f) { f.setFontStrikeOut(true); }));
+        c.insertText(QStringLiteral("all "), format([](auto &f) {
+            f.setFontWeight(QFont::Bold);
+            f.setFontItalic(true);
+            f.setFontUnderline(true);
+            f.setFontStrikeOut(true);
+        }));
+        c.insertText(QStringLiteral("up"), format([](auto &f) { f.setVerticalAlignment(QTextCharFormat::AlignSuperScript); }));
+        c.insertText(QStringLiteral("down"), format([](auto &f) { f.setVerticalAlignment(QTextCharFormat::AlignSubScript); }));
+        c.insertText(QStringLiteral("caps"), format([](auto &f) { f.setFontCapitalization(QFont::AllUppercase); }));
+    });
+    QTest::newRow("fonts, sizes and colours") << Builder([](QTextDocument &d) {
+        QTextCursor c(&d);
+        c.insertText(QStringLiteral("mono "), format([](auto &f) { f.setFontFamilies({QStringLiteral("Courier New")}); }));
+        c.insertText(QStringLiteral("serif big "), format([](auto &f) {
+            f.setFontFamilies({QStringLiteral("Times New Roman")});
+            f.setFontPointSize(28);
+        }));
+        c.insertText(QStringLiteral("half "), format([](auto &f) { f.setFontPointSize(10.5); }));
+        c.insertText(QStringLiteral("red "), format([](auto &f) { f.setForeground(QColor(255, 0, 0)); }));
+        c.insertText(QStringLiteral("on yellow "), format([](auto &f) { f.setBackground(QColor(255, 255, 0)); }));
+        c.insertText(QStringLiteral("both"), format([](auto &f) {
+            f.setForeground(QColor(0x12, 0x34, 0x56));
+            f.setBackground(QColor(255, 0, 0));
+        }));
+    });
+    QTest::newRow("paragraph formats") << Builder([](QTextDocument &d) {
+        QTextCursor c(&d);
+        auto paragraph = [&c](const QString &text, const std::function<void(QTextBlockFormat &)> &set) {
+            QTextBlockFormat f;
+            set(f);
+            c.setBlockFormat(f);
+            c.insertText(text);
+            c.insertBlock();
+        };
+        paragraph(QStringLiteral("center"), [](auto &f) { f.setAlignment(Qt::AlignHCenter); });
+        paragraph(QStringLiteral("right"), [](auto &f) { f.setAlignment(Qt::AlignRight); });
+        paragraph(QStringLiteral("justify"), [](auto &f) { f.setAlignment(Qt::AlignJustify); });
+        paragraph(QStringLiteral("indents"), [](auto &f) {
+            f.setLeftMargin(48);
+            f.setRightMargin(24);
+            f.setTextIndent(-12);
+        });
+        paragraph(QStringLiteral("spacing"), [](auto &f) {
+            f.setTopMargin(10);
+            f.setBottomMargin(6);
+        });
+        paragraph(QStringLiteral("double"), [](auto &f) { f.setLineHeight(200, QTextBlockFormat::ProportionalHeight); });
+        paragraph(QStringLiteral("exact"), [](auto &f) { f.setLineHeight(20, QTextBlockFormat::FixedHeight); });
+        paragraph(QStringLiteral("at least"), [](auto &f) { f.setLineHeight(18, QTextBlockFormat::MinimumHeight); });
+        c.setBlockFormat(QTextBlockFormat());
+        c.insertText(QStringLiteral("left again"));
+    });
+    QTest::newRow("links") << Builder([](QTextDocument &d) {
+        QTextCursor c(&d);
+        auto link = [](const QString &href, bool bold) {
+            return format([&](auto &f) {
+                f.setAnchor(true);
+                f.setAnchorHref(href);
+                f.setForeground(QColor(0, 0, 255));
+                if (bold)
+                    f.setFontWeight(QFont::Bold);
+            });
+        };
+        c.insertText(QStringLiteral("see "));
+        c.insertText(QStringLiteral("one"), link(QStringLiteral("http://example.com/a?b=c&d"), false));
+        c.insertText(QStringLiteral(" bold"), link(QStringLiteral("http://example.com/a?b=c&d"), true));
+        c.insertText(QStringLiteral("two"), link(QStringLiteral("file:///C:/dir/x \"q\".rtf"), false));
+        c.insertText(QStringLiteral(" after"), format([](auto &f) { f.setFontItalic(true); }));
+    });
+    QTest::newRow("table between paragraphs") << Builder([](QTextDocument &d) {
+        QTextCursor c(&d);
+        c.insertText(QStringLiteral("before"));
+        insertTable(c, 2, 3, {QStringLiteral("a"), QStringLiteral("b"), QString(), QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f")});
+        c.insertText(QStringLiteral("after"));
+    });
+    QTest::newRow("table first and last") << Builder([](QTextDocument &d) {
+        QTextCursor c(&d);
+        insertTable(c, 1, 2, {QStringLiteral("x"), QStringLiteral("y")});
+    });
+    QTest::newRow("two tables") << Builder([](QTextDocument &d) {
+        QTextCursor c(&d);
+        insertTable(c, 1, 1, {QStringLiteral("x")});
+        insertTable(c, 1, 2, {QStringLiteral("y"), QStringLiteral("z")});
+    });
+    QTest::newRow("formatted cells with paragraphs") << Builder([](QTextDocument &d) {
+        QTextCursor c(&d);
+        QTextTable *t = c.insertTable(1, 2);
+        QTextCursor cell = t->cellAt(0, 0).firstCursorPosition();
+        cell.insertText(QStringLiteral("bold"), format([](auto &f) { f.setFontWeight(QFont::Bold); }));
+        QTextBlockFormat centred;
+        centred.setAlignment(Qt::AlignHCenter);
+        cell.insertBlock(centred);
+        cell.insertText(QStringLiteral("second"));
+        t->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("other"));
+    });
+    QTest::newRow("pictures") << Builder([](QTextDocument &d) {
+        d.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("mem:red")), solid(6, 4, Qt::red));
+        d.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("mem:blue")), solid(5, 5, Qt::blue));
+        QTextCursor c(&d);
+        c.insertText(QStringLiteral("a "));
+        QTextImageFormat natural;
+        natural.setName(QStringLiteral("mem:red"));
+        c.insertImage(natural);
+        QTextImageFormat scaled;
+        scaled.setName(QStringLiteral("mem:blue"));
+        scaled.setWidth(40);
+        scaled.setHeight(20);
+        c.insertImage(scaled);
+        c.insertText(QStringLiteral(" b"));
+        insertTable(c, 1, 1, {}); // the picture also goes into a cell
+        QTextTable *t = nullptr;
+        for (auto it = d.rootFrame()->begin(); !it.atEnd() && !t; ++it)
+            t = qobject_cast<QTextTable *>(it.currentFrame());
+        t->cellAt(0, 0).firstCursorPosition().insertImage(natural);
+    });
+}
+
+void TestRtfWriter::roundTrip()
+{
+    QFETCH(Builder, build);
+    QTextDocument original;
+    original.setDefaultFont(QFont(QStringLiteral("Arial"), 11));
+    build(original);
+
+    const QByteArray rtf = writeRtf(original);
+    QVERIFY(looksLikeRtf(rtf));
+    for (char c : rtf)
+        QVERIFY2(uchar(c) < 0x80, "RTF is 7-bit text");
+
+    QTextDocument copy;
+    QVERIFY(readRtf(rtf, &copy).ok);
+    QCOMPARE(describeDefaultFont(copy), describeDefaultFont(original));
+    QCOMPARE(describeDocument(copy), describeDocument(original));
+    QCOMPARE(copy.toPlainText(), original.toPlainText());
+}
+
+void TestRtfWriter::baseFont_data()
+{
+    QTest::addColumn<QFont>("base");
+    QFont plain(QStringLiteral("Verdana"), 12);
+    QTest::newRow("Verdana 12") << plain;
+    QFont small(QStringLiteral("Courier New"), 9);
+    QTest::newRow("Courier New 9") << small;
+    QFont half(QStringLiteral("Arial"));
+    half.setPointSizeF(10.5);
+    QTest::newRow("Arial 10.5") << half;
+    QFont all(QStringLiteral("Times New Roman"), 14);
+    all.setBold(true);
+    all.setItalic(true);
+    all.setUnderline(true);
+    all.setStrikeOut(true);
+    QTest::newRow("bold italic underlined struck") << all;
+}
+
+// The base font comes back as the default font, and text that differs from it in
+// either direction keeps its difference.
+void TestRtfWriter::baseFont()
+{
+    QFETCH(QFont, base);
+    QTextDocument original;
+    original.setDefaultFont(base);
+    QTextCursor c(&original);
+    c.insertText(QStringLiteral("base "));
+    c.insertText(QStringLiteral("not bold "), format([](auto &f) { f.setFontWeight(QFont::Normal); }));
+    c.insertText(QStringLiteral("bold "), format([](auto &f) { f.setFontWeight(QFont::Bold); }));
+    c.insertText(QStringLiteral("upright "), format([](auto &f) { f.setFontItalic(false); }));
+    c.insertText(QStringLiteral("no line "), format([](auto &f) { f.setFontUnderline(false); }));
+    c.insertText(QStringLiteral("not struck "), format([](auto &f) { f.setFontStrikeOut(false); }));
+    c.insertText(QStringLiteral("big"), format([](auto &f) { f.setFontPointSize(20); }));
+
+    QTextDocument copy;
+    QVERIFY(readRtf(writeRtf(original), &copy).ok);
+    QCOMPARE(describeDefaultFont(copy), describeDefaultFont(original));
+    QCOMPARE(describeDocument(copy), describeDocument(original));
+}
+
+// Characters of code page 1252 are written as its bytes; the rest as \uN with a '?'
+// for readers that do not know \u.
+void TestRtfWriter::encoding()
+{
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("\u00E9\u20AC\u0416\U0001F600"));
+    const QByteArray rtf = writeRtf(doc);
+    QVERIFY(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0"));
+    QVERIFY(rtf.contains("\\uc1"));
+    QVERIFY(rtf.contains("\\'e9\\'80\\u1046?\\u-10179?\\u-8704?"));
+}
+
+void TestRtfWriter::pictureKeepsJpegData()
+{
+    const QByteArray jpeg = imageFile(16, 16, QColor(200, 100, 50), "jpeg");
+    QTextDocument original;
+    original.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("photo.jpg")), jpeg);
+    QTextCursor c(&original);
+    QTextImageFormat image;
+    image.setName(QStringLiteral("photo.jpg"));
+    image.setWidth(32);
+    c.insertImage(image);
+
+    const QByteArray rtf = writeRtf(original);
+    QVERIFY(rtf.contains("\\jpegblip"));
+    QVERIFY(rtf.contains(jpeg.toHex().left(64)));
+    QTextDocument copy;
+    QVERIFY(readRtf(rtf, &copy).ok);
+    QCOMPARE(describeDocument(copy), describeDocument(original));
+    QCOMPARE(describeDocument(copy), QStringLiteral("P <img 16x16 %1 @32x32>").arg(QImage::fromData(jpeg).pixelColor(0, 0).name()));
+}
+
+void TestRtfWriter::missingPictureIsLeftOut()
+{
+    QTextDocument original;
+    QTextCursor c(&original);
+    c.insertText(QStringLiteral("a"));
+    QTextImageFormat image;
+    image.setName(QStringLiteral("/no/such/picture.png"));
+    c.insertImage(image);
+    c.insertText(QStringLiteral("b"));
+    QTextDocument copy;
+    QVERIFY(readRtf(writeRtf(original), &copy).ok);
+    QCOMPARE(describeDocument(copy), QStringLiteral("P \"ab\""));
+}
+
+QTEST_MAIN(TestRtfWriter)
+#include "tst_rtfwriter.moc"
