@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QToolBar>
 #include <cmath>
 
@@ -69,9 +71,13 @@ frmEditor::frmEditor(EditorHost &host, QWidget *parent)
     frmEditorCD.CancelError = true;
     buildMenus();
 
-    // The design client area, with the outer frame around it.
-    m_client->resize(twipsToPixelsX(kClientWidth), twipsToPixelsY(kClientHeight));
-    adjustSize();
+    // The design client area, with the title bar and frame around it.
+    QStyleOptionTitleBar option;
+    option.initFrom(this);
+    option.titleBarFlags = windowFlags();
+    const int titleHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, this);
+    const int frameWidth = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    resize(twipsToPixelsX(kClientWidth) + 2 * frameWidth, twipsToPixelsY(kClientHeight) + titleHeight + frameWidth);
 }
 
 frmEditor::~frmEditor() = default;

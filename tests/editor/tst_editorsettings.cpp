@@ -42,6 +42,10 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(f.settingsPath()));
         QCOMPARE(QFileInfo(f.settingsPath()).size(), 0);
         expectDesignLook(f.primary());
+        // The design client area, inside the window's frame.
+        const QSize client = f.primary()->widget()->size();
+        QVERIFY(std::abs(client.width() - twipsToPixelsX(8940)) <= 2);
+        QVERIFY(std::abs(client.height() - twipsToPixelsY(7890)) <= 2);
 
         frmEditor *e = f.primary();
         FrameFixture::closeEditor(e);
