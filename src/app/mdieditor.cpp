@@ -3,6 +3,7 @@
 #include "catalogue/onlinemenu.h"
 #include "catalogue/publisher.h"
 #include "editor/frmeditor.h"
+#include "platform/menubuilder.h"
 #include "platform/olecolor.h"
 #include "platform/policies.h"
 #include "platform/services.h"
@@ -24,21 +25,6 @@ namespace {
 constexpr double kClientWidth = 15810;
 constexpr double kClientHeight = 13365;
 constexpr double kStatusHeight = 390;
-
-QAction *item(QMenu *menu, const char *name, const char *caption, bool enabled = true)
-{
-    QAction *action = menu->addAction(QString::fromLatin1(caption));
-    action->setObjectName(QString::fromLatin1(name));
-    action->setEnabled(enabled);
-    return action;
-}
-
-QMenu *menu(QWidget *owner, const char *name, const char *caption)
-{
-    auto *m = new QMenu(QString::fromLatin1(caption), owner);
-    m->setObjectName(QString::fromLatin1(name));
-    return m;
-}
 
 } // namespace
 
@@ -94,27 +80,27 @@ MDIEditor::~MDIEditor()
 
 void MDIEditor::buildMenus()
 {
-    mnuFile = menu(this, "mnuFile", "&File");
-    mnuOpen = item(mnuFile, "mnuOpen", "&New Editor...");
-    mnuFile->addSeparator()->setObjectName(QStringLiteral("l8"));
-    mnuExit = item(mnuFile, "mnuExit", "E&xit Quelt Editor");
+    mnuFile = newMenu(this, "mnuFile", "&File");
+    mnuOpen = addItem(mnuFile, "mnuOpen", "&New Editor...");
+    addSeparator(mnuFile, "l8");
+    mnuExit = addItem(mnuFile, "mnuExit", "E&xit Quelt Editor");
 
-    mnuEdit = menu(this, "mnuEdit", "&Edit");
+    mnuEdit = newMenu(this, "mnuEdit", "&Edit");
     mnuEdit->setEnabled(false);
-    mnuRefresh = item(mnuEdit, "mnuRefresh", "&Refresh");
+    mnuRefresh = addItem(mnuEdit, "mnuRefresh", "&Refresh");
 
     // The catalogue's links open in the viewer, which arrives with its own module.
     mnuOnline = buildOnlineMenu(OnlineMenuOwner::Frame, this, {});
 
-    mnuWindow = menu(this, "mnuWindow", "&Window");
-    mnuTH = item(mnuWindow, "mnuTH", "Tile &Horizentally");
-    mnuTV = item(mnuWindow, "mnuTV", "Tile &Vertically");
-    mnuCascade = item(mnuWindow, "mnuCascade", "&Cascade");
-    mnuArrange = item(mnuWindow, "mnuArrange", "&Arrange Icons");
+    mnuWindow = newMenu(this, "mnuWindow", "&Window");
+    mnuTH = addItem(mnuWindow, "mnuTH", "Tile &Horizentally");
+    mnuTV = addItem(mnuWindow, "mnuTV", "Tile &Vertically");
+    mnuCascade = addItem(mnuWindow, "mnuCascade", "&Cascade");
+    mnuArrange = addItem(mnuWindow, "mnuArrange", "&Arrange Icons");
     attachWindowList(mnuWindow);
 
-    mnuHelp = menu(this, "mnuHelp", "&Help");
-    mnuAbout = item(mnuHelp, "mnuAbout", "&About Quelt Editor...", false);
+    mnuHelp = newMenu(this, "mnuHelp", "&Help");
+    mnuAbout = addItem(mnuHelp, "mnuAbout", "&About Quelt Editor...", false);
 
     bind(mnuOpen, &MDIEditor::mnuOpen_Click);
     bind(mnuExit, &MDIEditor::mnuExit_Click);
@@ -130,8 +116,7 @@ void MDIEditor::buildMenus()
 
 void MDIEditor::bind(QAction *action, void (MDIEditor::*handler)())
 {
-    connect(action, &QAction::triggered, this,
-            [this, handler] { runUnhandled(*m_services.prompts, [this, handler] { (this->*handler)(); }); });
+    bindCommand(action, this, *m_services.prompts, [this, handler] { (this->*handler)(); });
 }
 
 void MDIEditor::updateMenuBar()

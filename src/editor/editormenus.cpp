@@ -2,31 +2,13 @@
 #include "editor/editorhost.h"
 #include "editor/frmeditor.h"
 
+#include "platform/menubuilder.h"
+
 #include <QMenu>
 
 namespace quelt {
 
 namespace {
-
-QAction *item(QMenu *menu, const char *name, const char *caption, bool enabled = true)
-{
-    QAction *action = menu->addAction(QString::fromLatin1(caption));
-    action->setObjectName(QString::fromLatin1(name));
-    action->setEnabled(enabled);
-    return action;
-}
-
-void separator(QMenu *menu, const char *name)
-{
-    menu->addSeparator()->setObjectName(QString::fromLatin1(name));
-}
-
-QMenu *menu(QWidget *owner, const char *name, const char *caption)
-{
-    auto *m = new QMenu(QString::fromLatin1(caption), owner);
-    m->setObjectName(QString::fromLatin1(name));
-    return m;
-}
 
 // Commands whose implementation has not landed yet stay visible but disabled.
 constexpr bool kPending = false;
@@ -37,74 +19,74 @@ void frmEditor::buildMenus()
 {
     EditorMenus &m = menus;
 
-    m.mnuFile = menu(this, "mnuFile", "&File");
-    m.mnuNewEditor = item(m.mnuFile, "mnuNewEditor", "New &Editor");
-    m.mnuNew = item(m.mnuFile, "mnuNew", "&New Page");
-    m.mnuOpen = item(m.mnuFile, "mnuOpen", "&Open...");
-    m.mnuSaveAs = item(m.mnuFile, "mnuSaveAs", "&Save As...");
-    separator(m.mnuFile, "l18");
-    m.mnuPrint = item(m.mnuFile, "mnuPrint", "&Print", kPending);
-    m.mnuSend = item(m.mnuFile, "mnuSend", "Se&nd...", kPending);
-    separator(m.mnuFile, "l4");
-    m.mnuExit = item(m.mnuFile, "mnuExit", "Close Text&Editor");
+    m.mnuFile = newMenu(this, "mnuFile", "&File");
+    m.mnuNewEditor = addItem(m.mnuFile, "mnuNewEditor", "New &Editor");
+    m.mnuNew = addItem(m.mnuFile, "mnuNew", "&New Page");
+    m.mnuOpen = addItem(m.mnuFile, "mnuOpen", "&Open...");
+    m.mnuSaveAs = addItem(m.mnuFile, "mnuSaveAs", "&Save As...");
+    addSeparator(m.mnuFile, "l18");
+    m.mnuPrint = addItem(m.mnuFile, "mnuPrint", "&Print", kPending);
+    m.mnuSend = addItem(m.mnuFile, "mnuSend", "Se&nd...", kPending);
+    addSeparator(m.mnuFile, "l4");
+    m.mnuExit = addItem(m.mnuFile, "mnuExit", "Close Text&Editor");
 
-    m.mnuEdit = menu(this, "mnuEdit", "&Edit");
-    m.mnuInsertImage = item(m.mnuEdit, "mnuInsertImage", "Insert &Image...", kPending);
-    separator(m.mnuEdit, "l13");
-    m.mnuAL = item(m.mnuEdit, "mnuAL", "Align &Left", kPending);
-    m.mnuAC = item(m.mnuEdit, "mnuAC", "Align &Center", kPending);
-    m.mnuAR = item(m.mnuEdit, "mnuAR", "Align &Right", kPending);
-    separator(m.mnuEdit, "l123");
-    m.mnuFind = item(m.mnuEdit, "mnuFind", "&Find", kPending);
-    m.mnuFindNext = item(m.mnuEdit, "mnuFindNext", "Find Next", kPending);
-    separator(m.mnuEdit, "l8");
-    m.mnuCopy = item(m.mnuEdit, "mnuCopy", "C&opy", kPending);
-    m.mnuCut = item(m.mnuEdit, "mnuCut", "C&ut", kPending);
-    m.mnuPaste = item(m.mnuEdit, "mnuPaste", "P&aste", kPending);
-    separator(m.mnuEdit, "l3");
-    m.mnuSelect = item(m.mnuEdit, "mnuSelect", "&Select All", kPending);
-    m.mnuClear = item(m.mnuEdit, "mnuClear", "Cl&ear All", kPending);
-    separator(m.mnuEdit, "l25");
-    m.mnuRefresh = item(m.mnuEdit, "mnuRefresh", "&Refresh");
+    m.mnuEdit = newMenu(this, "mnuEdit", "&Edit");
+    m.mnuInsertImage = addItem(m.mnuEdit, "mnuInsertImage", "Insert &Image...", kPending);
+    addSeparator(m.mnuEdit, "l13");
+    m.mnuAL = addItem(m.mnuEdit, "mnuAL", "Align &Left", kPending);
+    m.mnuAC = addItem(m.mnuEdit, "mnuAC", "Align &Center", kPending);
+    m.mnuAR = addItem(m.mnuEdit, "mnuAR", "Align &Right", kPending);
+    addSeparator(m.mnuEdit, "l123");
+    m.mnuFind = addItem(m.mnuEdit, "mnuFind", "&Find", kPending);
+    m.mnuFindNext = addItem(m.mnuEdit, "mnuFindNext", "Find Next", kPending);
+    addSeparator(m.mnuEdit, "l8");
+    m.mnuCopy = addItem(m.mnuEdit, "mnuCopy", "C&opy", kPending);
+    m.mnuCut = addItem(m.mnuEdit, "mnuCut", "C&ut", kPending);
+    m.mnuPaste = addItem(m.mnuEdit, "mnuPaste", "P&aste", kPending);
+    addSeparator(m.mnuEdit, "l3");
+    m.mnuSelect = addItem(m.mnuEdit, "mnuSelect", "&Select All", kPending);
+    m.mnuClear = addItem(m.mnuEdit, "mnuClear", "Cl&ear All", kPending);
+    addSeparator(m.mnuEdit, "l25");
+    m.mnuRefresh = addItem(m.mnuEdit, "mnuRefresh", "&Refresh");
 
     // The catalogue's links open in the viewer, which arrives with its own module.
     m.mnuOnline = buildOnlineMenu(OnlineMenuOwner::Editor, this, {});
 
-    m.mnuWindow = menu(this, "mnuWindow", "&Window");
-    m.mnuTH = item(m.mnuWindow, "mnuTH", "Tile &Horizentally");
-    m.mnuTV = item(m.mnuWindow, "mnuTV", "Tile &Vertically");
-    m.mnuCascade = item(m.mnuWindow, "mnuCascade", "&Cascade");
-    m.mnuArrange = item(m.mnuWindow, "mnuArrange", "&Arrange Icons");
+    m.mnuWindow = newMenu(this, "mnuWindow", "&Window");
+    m.mnuTH = addItem(m.mnuWindow, "mnuTH", "Tile &Horizentally");
+    m.mnuTV = addItem(m.mnuWindow, "mnuTV", "Tile &Vertically");
+    m.mnuCascade = addItem(m.mnuWindow, "mnuCascade", "&Cascade");
+    m.mnuArrange = addItem(m.mnuWindow, "mnuArrange", "&Arrange Icons");
     m_host.attachWindowList(m.mnuWindow);
 
-    m.mnuHelp = menu(this, "mnuHelp", "&Help");
-    m.mnuAbout = item(m.mnuHelp, "mnuAbout", "&About Quelt Editor...", kPending);
+    m.mnuHelp = newMenu(this, "mnuHelp", "&Help");
+    m.mnuAbout = addItem(m.mnuHelp, "mnuAbout", "&About Quelt Editor...", kPending);
 
-    m.mnuRClick = menu(this, "mnuRClick", "RightClick");
-    m.mnuRInsertImage = item(m.mnuRClick, "mnuRInsertImage", "Insert Image...", kPending);
-    separator(m.mnuRClick, "l14");
-    m.mnuROpen = item(m.mnuRClick, "mnuROpen", "Open...");
-    m.mnuRSaveAS = item(m.mnuRClick, "mnuRSaveAS", "Save As...");
-    separator(m.mnuRClick, "l10");
-    m.mnuRPrint = item(m.mnuRClick, "mnuRPrint", "Print", kPending);
-    m.mnuRSend = item(m.mnuRClick, "mnuRSend", "Send...", kPending);
-    separator(m.mnuRClick, "l9");
-    m.mnuRFont = item(m.mnuRClick, "mnuRFont", "Font", kPending);
-    m.mnuRBC = item(m.mnuRClick, "mnuRBC", "BackColor", kPending);
-    separator(m.mnuRClick, "l6");
-    m.mnuRAL = item(m.mnuRClick, "mnuRAL", "Align Left", kPending);
-    m.mnuRAC = item(m.mnuRClick, "mnuRAC", "Align Center", kPending);
-    m.mnuRAR = item(m.mnuRClick, "mnuRAR", "Align Right", kPending);
-    separator(m.mnuRClick, "l5");
-    m.mnuRFind = item(m.mnuRClick, "mnuRFind", "Find", kPending);
-    m.mnuRFindNext = item(m.mnuRClick, "mnuRFindNext", "Find Next", kPending);
-    separator(m.mnuRClick, "l12");
-    m.mnuRCopy = item(m.mnuRClick, "mnuRCopy", "Copy", kPending);
-    m.mnuRCut = item(m.mnuRClick, "mnuRCut", "Cut", kPending);
-    m.mnuRPaste = item(m.mnuRClick, "mnuRPaste", "Paste", kPending);
-    separator(m.mnuRClick, "l2");
-    m.mnuRSelectAll = item(m.mnuRClick, "mnuRSelectAll", "Select All", kPending);
-    m.mnuRClear = item(m.mnuRClick, "mnuRClear", "Clear All", kPending);
+    m.mnuRClick = newMenu(this, "mnuRClick", "RightClick");
+    m.mnuRInsertImage = addItem(m.mnuRClick, "mnuRInsertImage", "Insert Image...", kPending);
+    addSeparator(m.mnuRClick, "l14");
+    m.mnuROpen = addItem(m.mnuRClick, "mnuROpen", "Open...");
+    m.mnuRSaveAS = addItem(m.mnuRClick, "mnuRSaveAS", "Save As...");
+    addSeparator(m.mnuRClick, "l10");
+    m.mnuRPrint = addItem(m.mnuRClick, "mnuRPrint", "Print", kPending);
+    m.mnuRSend = addItem(m.mnuRClick, "mnuRSend", "Send...", kPending);
+    addSeparator(m.mnuRClick, "l9");
+    m.mnuRFont = addItem(m.mnuRClick, "mnuRFont", "Font", kPending);
+    m.mnuRBC = addItem(m.mnuRClick, "mnuRBC", "BackColor", kPending);
+    addSeparator(m.mnuRClick, "l6");
+    m.mnuRAL = addItem(m.mnuRClick, "mnuRAL", "Align Left", kPending);
+    m.mnuRAC = addItem(m.mnuRClick, "mnuRAC", "Align Center", kPending);
+    m.mnuRAR = addItem(m.mnuRClick, "mnuRAR", "Align Right", kPending);
+    addSeparator(m.mnuRClick, "l5");
+    m.mnuRFind = addItem(m.mnuRClick, "mnuRFind", "Find", kPending);
+    m.mnuRFindNext = addItem(m.mnuRClick, "mnuRFindNext", "Find Next", kPending);
+    addSeparator(m.mnuRClick, "l12");
+    m.mnuRCopy = addItem(m.mnuRClick, "mnuRCopy", "Copy", kPending);
+    m.mnuRCut = addItem(m.mnuRClick, "mnuRCut", "Cut", kPending);
+    m.mnuRPaste = addItem(m.mnuRClick, "mnuRPaste", "Paste", kPending);
+    addSeparator(m.mnuRClick, "l2");
+    m.mnuRSelectAll = addItem(m.mnuRClick, "mnuRSelectAll", "Select All", kPending);
+    m.mnuRClear = addItem(m.mnuRClick, "mnuRClear", "Clear All", kPending);
 
     bind(m.mnuNewEditor, &frmEditor::mnuNewEditor_Click);
     bind(m.mnuNew, &frmEditor::mnuNew_Click);

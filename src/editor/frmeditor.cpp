@@ -3,6 +3,7 @@
 #include "catalogue/publisher.h"
 #include "editor/editorhost.h"
 #include "platform/failure.h"
+#include "platform/menubuilder.h"
 #include "platform/olecolor.h"
 #include "platform/policies.h"
 #include "platform/services.h"
@@ -210,8 +211,7 @@ void frmEditor::Rtf_MouseDown(MouseButton button, int, double, double)
 
 void frmEditor::bind(QAction *action, void (frmEditor::*handler)())
 {
-    connect(action, &QAction::triggered, this,
-            [this, handler] { runUnhandled(*m_services.prompts, [this, handler] { (this->*handler)(); }); });
+    bindCommand(action, this, *m_services.prompts, [this, handler] { (this->*handler)(); });
 }
 
 } // namespace quelt
