@@ -1,4 +1,3 @@
-#include <QStringList> // commondialog.h uses QStringList without including it
 #include "platform/commondialog.h"
 
 #include "platform/failure.h"

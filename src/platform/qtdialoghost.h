@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QStringList> // commondialog.h uses QStringList without including it
 #include "platform/commondialog.h"
 
 #include <functional>

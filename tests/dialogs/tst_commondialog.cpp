@@ -1,6 +1,5 @@
 // The common dialog's own rules: filter strings, the default extension, and how
 // Show reports a cancelled dialog.
-#include <QStringList> // commondialog.h uses QStringList without including it
 #include "platform/commondialog.h"
 #include "platform/failure.h"
 

@@ -1,7 +1,6 @@
 // The real common dialogs, driven through their widgets: what each dialog opens
 // with and what the common dialog holds after the user's answer.
 #include "modalscript.h"
-#include <QStringList> // commondialog.h uses QStringList without including it
 #include "platform/commondialog.h"
 #include "platform/failure.h"
 #include "platform/fontdialog.h"
