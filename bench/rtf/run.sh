@@ -15,7 +15,13 @@ trap 'rm -rf "$work"' EXIT
 "$bin/bench_rtf" --write-rtf "$work/big.rtf" "$@"
 
 # The converter as a user runs it: start-up, read, plain text out.
-/usr/bin/time -f '%e %M' -o "$work/time" "$bin/quelt-rtf" convert "$work/big.rtf" "$work/big.txt"
-read -r seconds kilobytes <"$work/time"
-printf 'quelt-rtf convert big.rtf big.txt: %s s, peak memory %d MB (%s lines out)\n' \
-  "$seconds" "$((kilobytes / 1024))" "$(wc -l <"$work/big.txt")"
+if [[ -x /usr/bin/time ]]; then
+  /usr/bin/time -f '%e %M' -o "$work/time" "$bin/quelt-rtf" convert "$work/big.rtf" "$work/big.txt"
+  read -r seconds kilobytes <"$work/time"
+  memory=", peak memory $((kilobytes / 1024)) MB"
+else
+  TIMEFORMAT=%R
+  seconds=$({ time "$bin/quelt-rtf" convert "$work/big.rtf" "$work/big.txt"; } 2>&1)
+  memory=""
+fi
+printf 'quelt-rtf convert big.rtf big.txt: %s s%s (%s lines out)\n' "$seconds" "$memory" "$(wc -l <"$work/big.txt")"
