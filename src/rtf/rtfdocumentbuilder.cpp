@@ -38,6 +38,8 @@ DocumentBuilder::DocumentBuilder(QTextDocument *doc, const DocumentTables &table
 {
 }
 
+DocumentBuilder::~DocumentBuilder() = default;
+
 void DocumentBuilder::appendBytes(QByteArrayView bytes, int codePage, const CharState &chr)
 {
     if (chr.hidden || bytes.isEmpty())
@@ -67,6 +69,15 @@ void DocumentBuilder::appendText(QStringView text, const CharState &chr)
 void DocumentBuilder::appendImage(const QImage &image, QSizeF shownSize, const CharState &chr)
 {
     flushText();
+    if (m_table)
+        m_table->addImage(image, shownSize, chr);
+    else
+        insertImage(image, shownSize, chr);
+    m_paragraphJustEnded = false;
+}
+
+void DocumentBuilder::insertImage(const QImage &image, QSizeF shownSize, const CharState &chr)
+{
     const QString name = QStringLiteral("rtf-picture-%1").arg(++m_imageCount);
     m_doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
     QTextImageFormat format;
@@ -78,7 +89,6 @@ void DocumentBuilder::appendImage(const QImage &image, QSizeF shownSize, const C
         format.setHeight(shownSize.height());
     }
     m_cursor.insertImage(format);
-    m_paragraphJustEnded = false;
 }
 
 void DocumentBuilder::flushBytes()
@@ -94,7 +104,10 @@ void DocumentBuilder::flushText()
     flushBytes();
     if (m_pendingText.isEmpty())
         return;
-    m_cursor.insertText(m_pendingText, charFormat(m_pendingChr));
+    if (m_table)
+        m_table->addText(m_pendingText, m_pendingChr);
+    else
+        m_cursor.insertText(m_pendingText, charFormat(m_pendingChr));
     m_pendingText.clear();
 }
 
@@ -108,14 +121,11 @@ void DocumentBuilder::applyBlockFormat(const ParaState &para)
 
 void DocumentBuilder::place(Placement placement)
 {
-    if (placement == Placement::Table) {
-        if (!m_table) {
-            openTable();
-        } else if (m_cellPending) {
-            flushText();
-            moveToCell();
-        }
-    } else if (m_table) {
+    if (placement == Placement::Table && !m_table) {
+        flushText();
+        m_table = std::make_unique<TableRecording>(m_row);
+        m_tableAfterParagraph = m_paragraphJustEnded;
+    } else if (placement == Placement::Body && m_table) {
         closeTable();
     }
 }
@@ -123,94 +133,114 @@ void DocumentBuilder::place(Placement placement)
 void DocumentBuilder::endParagraph(const ParaState &para, const CharState &chr)
 {
     flushText();
+    if (m_table) {
+        m_table->endParagraph(para, chr);
+        return;
+    }
     applyBlockFormat(para);
     m_endedPara = para;
     m_cursor.insertBlock(blockFormat(para), charFormat(chr));
-    m_paragraphJustEnded = !m_table;
+    m_paragraphJustEnded = true;
 }
 
 void DocumentBuilder::endCell(const ParaState &para)
 {
     flushText();
-    applyBlockFormat(para);
-    ++m_tableColumn;
-    m_cellPending = true;
-    m_paragraphJustEnded = false;
+    if (m_table)
+        m_table->endCell(para);
 }
 
 void DocumentBuilder::endRow()
 {
-    if (!m_table)
-        return;
     flushText();
-    ++m_tableRow;
-    m_tableColumn = 0;
-    m_cellPending = true;
+    if (m_table)
+        m_table->endRow(m_row);
 }
 
-void DocumentBuilder::openTable()
+QTextTableFormat DocumentBuilder::tableFormat(const TableRecording &table) const
 {
-    flushText();
+    const RowDefinition &row = table.definition();
     QTextTableFormat format;
     format.setCellSpacing(0);
     format.setBorderCollapse(true);
-    format.setBorder(m_row.bordered ? 1 : 0);
-    format.setCellPadding(toPixels(qMax(0, m_row.cellPadding)));
-    const int columns = qMax<int>(1, m_row.cellRights.size());
-    if (!m_row.cellRights.isEmpty()) {
+    format.setBorder(row.bordered ? 1 : 0);
+    format.setCellPadding(toPixels(row.cellPadding));
+    if (!row.cellRights.isEmpty()) {
         QList<QTextLength> widths;
         int left = 0;
-        for (int right : std::as_const(m_row.cellRights)) {
+        for (int right : row.cellRights) {
             widths.append(QTextLength(QTextLength::FixedLength, toPixels(qMax(0, right - left))));
             left = right;
         }
+        widths.resize(qMin<qsizetype>(widths.size(), table.columns()));
         format.setColumnWidthConstraints(widths);
     }
+    return format;
+}
+
+// Makes the recorded table and fills its cells in order. Cells follow each other in
+// the document row by row, one position apart, so the cursor walks from one to the
+// next without asking the table for its cell grid.
+void DocumentBuilder::closeTable()
+{
+    flushText();
+    const std::unique_ptr<TableRecording> recording = std::move(m_table);
+
     // Qt keeps a paragraph before every table: the one that the last paragraph mark
     // opened is not wanted, the table follows the ended paragraph directly.
-    if (m_paragraphJustEnded && m_cursor.block().length() == 1 && m_cursor.block().previous().isValid()) {
+    if (m_tableAfterParagraph && m_cursor.block().length() == 1 && m_cursor.block().previous().isValid()) {
         m_cursor.deletePreviousChar();
         m_blockPara = m_endedPara;
     }
     m_paragraphJustEnded = false;
-    m_paraAfterTable = m_blockPara;
-    m_table = m_cursor.insertTable(1, columns, format);
-    m_tableRow = 0;
-    m_tableColumn = 0;
-    m_rowsAllocated = 1;
-    m_rowsUsed = 1;
-    m_cellPending = false;
-    m_blockPara = ParaState{};
-}
+    const ParaState paraAfterTable = m_blockPara;
 
-void DocumentBuilder::moveToCell()
-{
-    if (m_tableRow >= m_rowsAllocated) {
-        // Grow by as many rows as there are: adding rows one by one would rebuild the
-        // table's cell grid once per row.
-        const int more = qMax(1, m_tableRow + 1 - m_rowsAllocated);
-        m_table->appendRows(qMax(more, m_rowsAllocated));
-        m_rowsAllocated = m_table->rows();
+    const int columns = recording->columns();
+    QTextTable *table = m_cursor.insertTable(recording->rows(), columns, tableFormat(*recording));
+    m_blockPara = ParaState{};
+    int skip = 0;       // cell starts to pass before the next content
+    int column = 0;     // cells ended in the current row
+    auto reach = [this, &skip]() {
+        if (skip > 0)
+            m_cursor.setPosition(m_cursor.position() + skip);
+        skip = 0;
+    };
+    for (const TableRecording::Item &item : recording->items()) {
+        switch (item.kind) {
+        case TableRecording::Kind::Text:
+            reach();
+            m_cursor.insertText(recording->text().mid(item.start, item.length),
+                                charFormat(recording->charState(item.state)));
+            break;
+        case TableRecording::Kind::Image: {
+            reach();
+            const TableRecording::Picture &picture = recording->picture(item.start);
+            insertImage(picture.image, picture.shownSize, recording->charState(item.state));
+            break;
+        }
+        case TableRecording::Kind::Paragraph: {
+            reach();
+            const ParaState &para = recording->paraState(item.state);
+            applyBlockFormat(para);
+            m_cursor.insertBlock(blockFormat(para), charFormat(recording->charState(item.charState)));
+            break;
+        }
+        case TableRecording::Kind::CellEnd:
+            reach();
+            applyBlockFormat(recording->paraState(item.state));
+            m_blockPara = ParaState{}; // a new cell's paragraph has no format
+            skip = 1;
+            ++column;
+            break;
+        case TableRecording::Kind::RowEnd:
+            skip += qMax(0, columns - column);
+            column = 0;
+            break;
+        }
     }
-    const int wanted = qMax<int>(m_tableColumn + 1, m_tableColumn == 0 ? m_row.cellRights.size() : 0);
-    if (wanted > m_table->columns())
-        m_table->appendColumns(wanted - m_table->columns());
-    m_cursor = m_table->cellAt(m_tableRow, m_tableColumn).firstCursorPosition();
-    m_rowsUsed = qMax(m_rowsUsed, m_tableRow + 1);
-    m_blockPara = ParaState{};
-    m_cellPending = false;
-}
-
-void DocumentBuilder::closeTable()
-{
-    flushText();
-    if (m_rowsAllocated > m_rowsUsed)
-        m_table->removeRows(m_rowsUsed, m_rowsAllocated - m_rowsUsed);
-    m_cursor = m_table->lastCursorPosition();
+    m_cursor = table->lastCursorPosition();
     m_cursor.movePosition(QTextCursor::NextBlock);
-    m_table = nullptr;
-    m_cellPending = false;
-    m_blockPara = m_paraAfterTable;
+    m_blockPara = paraAfterTable;
 }
 
 void DocumentBuilder::invalidateFormats()

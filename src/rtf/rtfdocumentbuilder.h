@@ -2,6 +2,7 @@
 
 #include "rtf/rtfcodepages.h"
 #include "rtf/rtfstate.h"
+#include "rtf/rtftablerecording.h"
 
 #include <QColor>
 #include <QHash>
@@ -11,9 +12,11 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextTableFormat>
+
+#include <memory>
 
 class QTextDocument;
-class QTextTable;
 class QImage;
 
 namespace quelt::rtf {
@@ -37,22 +40,17 @@ struct DocumentTables {
     int codePageOf(int font) const;
 };
 
-// The shape of the table row being read: \trowd starts it afresh.
-struct RowDefinition {
-    QList<int> cellRights;  // \cellxN, twips from the row's left edge
-    int cellPadding = 0;    // \trgaphN, twips
-    bool bordered = false;  // any cell or row border with a visible style
-};
-
 enum class Placement { Body, Table };
 
 // Builds the QTextDocument through one cursor. Text is gathered into runs of one
-// format and inserted once per run; formats are made once per distinct state; table
-// rows are added in growing batches. Reading therefore stays linear in the input.
+// format and inserted once per run; formats are made once per distinct state; a table
+// is recorded and made at its final size when it ends. Reading therefore stays linear
+// in the input.
 class DocumentBuilder
 {
 public:
     DocumentBuilder(QTextDocument *doc, const DocumentTables &tables);
+    ~DocumentBuilder();
 
     void appendBytes(QByteArrayView bytes, int codePage, const CharState &chr);
     void appendText(QStringView text, const CharState &chr);
@@ -74,12 +72,12 @@ public:
 private:
     void flushBytes();
     void flushText();
+    void insertImage(const QImage &image, QSizeF shownSize, const CharState &chr);
     void applyBlockFormat(const ParaState &para);
     const QTextCharFormat &charFormat(const CharState &chr);
     const QTextBlockFormat &blockFormat(const ParaState &para);
-    void openTable();
-    void moveToCell();
     void closeTable();
+    QTextTableFormat tableFormat(const TableRecording &table) const;
 
     QTextDocument *m_doc;
     const DocumentTables &m_tables;
@@ -99,13 +97,8 @@ private:
     QHash<ParaState, QTextBlockFormat> m_blockFormats;
 
     RowDefinition m_row;
-    QTextTable *m_table = nullptr;
-    int m_tableRow = 0;
-    int m_tableColumn = 0;
-    int m_rowsAllocated = 0;
-    int m_rowsUsed = 0;
-    bool m_cellPending = false;   // the cursor is not yet in (m_tableRow, m_tableColumn)
-    ParaState m_paraAfterTable;
+    std::unique_ptr<TableRecording> m_table; // the table being read, if any
+    bool m_tableAfterParagraph = false;       // it started just after a paragraph mark
     int m_imageCount = 0;
 };
 

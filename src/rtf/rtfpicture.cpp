@@ -174,7 +174,9 @@ QSizeF shownSize(const PictureData &p, QSize natural)
     const double sy = p.scaleY > 0 ? p.scaleY / 100.0 : 1.0;
     const double w = p.goalWidth > 0 ? p.goalWidth / TwipsPerPixel : natural.width();
     const double h = p.goalHeight > 0 ? p.goalHeight / TwipsPerPixel : natural.height();
-    return QSizeF(w * sx, h * sy);
+    // Kept to what a page can show, whatever the file claims.
+    constexpr double MaxSide = 30000;
+    return QSizeF(qBound(1.0, w * sx, MaxSide), qBound(1.0, h * sy, MaxSide));
 }
 
 } // namespace

@@ -15,7 +15,8 @@ namespace quelt::rtf {
 namespace {
 
 // Caps on what a hostile file can make the reader keep.
-constexpr qsizetype MaxColumns = 64;
+constexpr qsizetype MaxColumns = TableRecording::MaxColumns;
+constexpr int MaxTableWidth = 31680 * 4; // twips: four times the widest page there is
 constexpr size_t MaxFields = 1 << 20;
 constexpr qsizetype MaxFonts = 4096;
 constexpr qsizetype MaxColours = 4096;
@@ -499,7 +500,7 @@ void Reader::setProperty(Property property, int value)
     case Property::BitmapBitsPerPixel: m_picture.bitsPerPixel = value; break;
     case Property::BitmapWidthBytes: m_picture.widthBytes = value; break;
 
-    case Property::CellPadding: m_builder.row().cellPadding = value; break;
+    case Property::CellPadding: m_builder.row().cellPadding = qBound(0, value, MaxTableWidth); break;
     }
 }
 
@@ -558,7 +559,7 @@ void Reader::doAction(Action action, const Token &token)
         break;
     case Action::CellBoundary:
         if (s.para.nestLevel <= 1 && m_builder.row().cellRights.size() < MaxColumns)
-            m_builder.row().cellRights.append(token.parameter);
+            m_builder.row().cellRights.append(qBound(0, token.parameter, MaxTableWidth));
         break;
     case Action::Style:
         if (s.destination == Destination::StyleSheet)

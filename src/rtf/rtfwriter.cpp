@@ -25,10 +25,13 @@ namespace {
 
 // Width of the text column assumed for tables without fixed column widths: 6.5 inches.
 constexpr int DefaultTableWidthTwips = 9360;
+constexpr int MaxColumnTwips = 1 << 20;
 
 int toTwips(double pixels)
 {
-    return qRound(pixels * TwipsPerPixel);
+    // Lengths from any source (pasted or read documents) stay far inside int.
+    constexpr double Limit = 1 << 24;
+    return qRound(qBound(-Limit, pixels * TwipsPerPixel, Limit));
 }
 
 void appendNumber(QByteArray &out, const char *word, qint64 value)
@@ -297,16 +300,16 @@ void Writer::writeTable(const QTextTable *table)
     const QTextTableFormat format = table->format();
     const int columns = table->columns();
     const QList<QTextLength> widths = format.columnWidthConstraints();
-    QList<int> rights;
-    int right = 0;
+    QList<qint64> rights;
+    qint64 right = 0;
     for (int c = 0; c < columns; ++c) {
         const QTextLength w = c < widths.size() ? widths[c] : QTextLength();
-        int twips = DefaultTableWidthTwips / columns;
+        double twips = DefaultTableWidthTwips / double(columns);
         if (w.type() == QTextLength::FixedLength)
-            twips = toTwips(w.rawValue());
+            twips = w.rawValue() * TwipsPerPixel;
         else if (w.type() == QTextLength::PercentageLength)
-            twips = qRound(DefaultTableWidthTwips * w.rawValue() / 100.0);
-        right += qMax(1, twips);
+            twips = DefaultTableWidthTwips * w.rawValue() / 100.0;
+        right += qRound(qBound(1.0, twips, double(MaxColumnTwips)));
         rights.append(right);
     }
     QByteArray rowDefinition = "\\trowd";

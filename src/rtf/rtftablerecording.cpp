@@ -1,0 +1,96 @@
+#include "rtf/rtftablerecording.h"
+
+namespace quelt::rtf {
+
+int TableRecording::internChar(const CharState &chr)
+{
+    const auto it = m_charIndex.constFind(chr);
+    if (it != m_charIndex.cend())
+        return *it;
+    m_charStates.push_back(chr);
+    return *m_charIndex.insert(chr, int(m_charStates.size() - 1));
+}
+
+int TableRecording::internPara(const ParaState &para)
+{
+    const auto it = m_paraIndex.constFind(para);
+    if (it != m_paraIndex.cend())
+        return *it;
+    m_paraStates.push_back(para);
+    return *m_paraIndex.insert(para, int(m_paraStates.size() - 1));
+}
+
+// A cell past the last column goes on as a paragraph of the last one, once it has
+// content of its own.
+void TableRecording::breakOverflow()
+{
+    if (!m_overflowPending)
+        return;
+    m_overflowPending = false;
+    m_items.push_back({Kind::Paragraph, m_overflowPara, m_lastChar, 0, 0});
+}
+
+void TableRecording::addText(const QString &text, const CharState &chr)
+{
+    breakOverflow();
+    m_lastChar = internChar(chr);
+    m_items.push_back({Kind::Text, m_lastChar, 0, m_text.size(), text.size()});
+    m_text += text;
+    m_cellHasContent = true;
+}
+
+void TableRecording::addImage(const QImage &image, QSizeF shownSize, const CharState &chr)
+{
+    breakOverflow();
+    m_lastChar = internChar(chr);
+    m_items.push_back({Kind::Image, m_lastChar, 0, qsizetype(m_pictures.size()), 1});
+    m_pictures.push_back({image, shownSize});
+    m_cellHasContent = true;
+}
+
+void TableRecording::endParagraph(const ParaState &para, const CharState &chr)
+{
+    breakOverflow();
+    m_lastChar = internChar(chr);
+    m_items.push_back({Kind::Paragraph, internPara(para), m_lastChar, 0, 0});
+    m_cellHasContent = true;
+}
+
+void TableRecording::endCell(const ParaState &para)
+{
+    if (m_column >= MaxColumns - 1) {
+        breakOverflow();
+        m_overflowPending = true;
+        m_overflowPara = internPara(para);
+        return;
+    }
+    m_items.push_back({Kind::CellEnd, internPara(para), 0, 0, 0});
+    ++m_column;
+    m_cellHasContent = false;
+}
+
+void TableRecording::endRow(const RowDefinition &row)
+{
+    m_overflowPending = false;
+    m_items.push_back({Kind::RowEnd, 0, 0, 0, 0});
+    const int used = qMax<int>(m_column + (m_cellHasContent ? 1 : 0), row.cellRights.size());
+    m_columns = qBound(m_columns, used, int(MaxColumns));
+    if (m_definition.cellRights.isEmpty())
+        m_definition.cellRights = row.cellRights;
+    m_definition.bordered = m_definition.bordered || row.bordered;
+    ++m_rows;
+    m_column = 0;
+    m_cellHasContent = false;
+}
+
+int TableRecording::rows() const
+{
+    return qMax(1, m_rows + (m_column > 0 || m_cellHasContent ? 1 : 0));
+}
+
+int TableRecording::columns() const
+{
+    return qBound(m_columns, m_column + (m_cellHasContent ? 1 : 0), int(MaxColumns));
+}
+
+} // namespace quelt::rtf

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "rtf/rtfstate.h"
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QSizeF>
+#include <QString>
+
+#include <vector>
+
+namespace quelt::rtf {
+
+// The shape of the table row being read: \trowd starts it afresh.
+struct RowDefinition {
+    QList<int> cellRights;  // \cellxN, twips from the row's left edge
+    int cellPadding = 0;    // \trgaphN, twips
+    bool bordered = false;  // any cell or row border with a visible style
+};
+
+// The content of a table as it is read, kept until the table ends. Qt rebuilds a
+// table's whole cell grid whenever rows are added, so adding them one by one is
+// quadratic; a recorded table is made once, at its final size, and filled in order.
+class TableRecording
+{
+public:
+    // Cells past this many in a row are read into the last one.
+    static constexpr int MaxColumns = 64;
+
+    enum class Kind : quint8 { Text, Image, Paragraph, CellEnd, RowEnd };
+
+    struct Item {
+        Kind kind;
+        int state = 0;          // Text, Image: a char state; Paragraph, CellEnd: a para state
+        int charState = 0;      // Paragraph: the char state of its mark
+        qsizetype start = 0;    // Text: range in text(); Image: index in images()
+        qsizetype length = 0;
+    };
+
+    struct Picture {
+        QImage image;
+        QSizeF shownSize;
+    };
+
+    explicit TableRecording(const RowDefinition &firstRow) : m_definition(firstRow) {}
+
+    void addText(const QString &text, const CharState &chr);
+    void addImage(const QImage &image, QSizeF shownSize, const CharState &chr);
+    void endParagraph(const ParaState &para, const CharState &chr);
+    void endCell(const ParaState &para);
+    void endRow(const RowDefinition &row);
+
+    int rows() const;
+    int columns() const;
+    const RowDefinition &definition() const { return m_definition; }
+
+    const std::vector<Item> &items() const { return m_items; }
+    const QString &text() const { return m_text; }
+    const Picture &picture(qsizetype index) const { return m_pictures[size_t(index)]; }
+    const CharState &charState(int index) const { return m_charStates[size_t(index)]; }
+    const ParaState &paraState(int index) const { return m_paraStates[size_t(index)]; }
+
+private:
+    int internChar(const CharState &chr);
+    int internPara(const ParaState &para);
+    void breakOverflow();
+
+    RowDefinition m_definition;   // column widths and borders: the first row that has them
+    std::vector<Item> m_items;
+    QString m_text;
+    std::vector<Picture> m_pictures;
+    std::vector<CharState> m_charStates;
+    QHash<CharState, int> m_charIndex;
+    std::vector<ParaState> m_paraStates;
+    QHash<ParaState, int> m_paraIndex;
+    int m_lastChar = 0;
+
+    int m_rows = 0;               // rows ended
+    int m_columns = 1;
+    int m_column = 0;             // cells ended in the current row
+    bool m_cellHasContent = false;
+    bool m_overflowPending = false;
+    int m_overflowPara = 0;
+};
+
+} // namespace quelt::rtf

@@ -1,0 +1,153 @@
+#include "documentmodel.h"
+
+#include "rtf/rtfreader.h"
+#include "rtf/rtfwriter.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextDocument>
+#include <QtTest>
+
+using namespace quelt::rtf;
+using namespace quelt::rtf::test;
+
+// Every file in tests/data/rtf/hostile, and a few inputs too big to keep as files,
+// must read without a crash or a hang, give what hostile.txt says, and write and read
+// back as the same document.
+class TestRtfHostile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void hostileInput_data();
+    void hostileInput();
+};
+
+namespace {
+
+// Generous: only a hang or quadratic work comes near it, even under the sanitizers.
+constexpr qint64 TimeLimitMs = 20000;
+
+struct Expectation {
+    bool listed = false;
+    bool ok = true;
+    QString text;
+};
+
+QHash<QString, Expectation> readExpectations()
+{
+    QHash<QString, Expectation> result;
+    QFile file(QStringLiteral(QUELT_TEST_DATA "/rtf/hostile.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    for (const QString &line : lines) {
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList fields = line.split(u'\t');
+        Expectation e;
+        e.listed = true;
+        e.ok = fields.value(1) == u"ok";
+        e.text = fields.value(2).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        result.insert(fields.value(0), e);
+    }
+    return result;
+}
+
+QByteArray nested(int depth, bool closed)
+{
+    QByteArray rtf = "{\\rtf1\\ansi a";
+    rtf += QByteArray(depth, '{');
+    rtf += "b";
+    if (closed)
+        rtf += QByteArray(depth, '}');
+    rtf += "c}";
+    return rtf;
+}
+
+} // namespace
+
+void TestRtfHostile::hostileInput_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<bool>("listed");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("text");
+
+    const QHash<QString, Expectation> expectations = readExpectations();
+    QVERIFY2(!expectations.isEmpty(), "hostile.txt is missing");
+    const QDir dir(QStringLiteral(QUELT_TEST_DATA "/rtf/hostile"));
+    const QStringList files = dir.entryList(QDir::Files, QDir::Name);
+    QVERIFY(files.size() >= expectations.size());
+    for (const QString &name : files) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const Expectation e = expectations.value(name);
+        QTest::newRow(qPrintable(name)) << file.readAll() << e.listed << e.ok << e.text;
+    }
+    for (const QString &name : expectations.keys())
+        QVERIFY2(files.contains(name), qPrintable(name + QStringLiteral(" is listed but missing")));
+
+    // 100,000 nested groups: the reader caps the depth and reads on.
+    QTest::newRow("100000 nested groups, closed") << nested(100000, true) << true << true << QStringLiteral("abc");
+    QTest::newRow("100000 nested groups, never closed") << nested(100000, false) << true << true << QStringLiteral("abc");
+    QTest::newRow("100000 nested skipped groups")
+        << QByteArray("{\\rtf1 a{\\*\\x").append(QByteArray(100000, '{')).append("b").append(QByteArray(100000, '}')).append("}c}")
+        << true << true << QStringLiteral("ac");
+    QTest::newRow("5000 cells in one row")
+        << QByteArray("{\\rtf1\\trowd").append(QByteArray("\\cellx100").repeated(5000)).append("\\intbl ")
+               .append(QByteArray("x\\cell ").repeated(5000)).append("\\row}")
+        << false << true << QString();
+    QTest::newRow("100000 one-cell rows")
+        << QByteArray("{\\rtf1\\trowd\\cellx100 ").append(QByteArray("\\intbl x\\cell\\row ").repeated(100000)).append("}")
+        << false << true << QString();
+    QTest::newRow("100000 format changes in one paragraph")
+        << QByteArray("{\\rtf1 ").append(QByteArray("\\b a\\b0 b").repeated(100000)).append("}")
+        << false << true << QString();
+    QTest::newRow("100000 unicode fallbacks over group ends")
+        << QByteArray("{\\rtf1\\uc9 ").append(QByteArray("{\\u8364}x").repeated(100000)).append("}")
+        << false << true << QString();
+}
+
+void TestRtfHostile::hostileInput()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(bool, listed);
+    QFETCH(bool, ok);
+    QFETCH(QString, text);
+
+    QElapsedTimer timer;
+    timer.start();
+    QTextDocument doc;
+    const ReadResult result = readRtf(input, &doc);
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(elapsed < TimeLimitMs, qPrintable(QStringLiteral("reading took %1 ms").arg(elapsed)));
+
+    if (!result.ok) {
+        QVERIFY2(!result.error.isEmpty(), "a refusal says why");
+        QVERIFY2(!listed || !ok, qPrintable(result.error));
+        return;
+    }
+    if (listed) {
+        QVERIFY2(ok, "this file must be refused");
+        QCOMPARE(doc.toPlainText(), text);
+    }
+
+    // What the editor does next with an opened file: lay it out, save it, open it again.
+    // (Laying out the generated giants measures Qt's layout, not the reader: not here.)
+    if (input.size() < 65536) {
+        doc.setTextWidth(600);
+        QVERIFY(doc.documentLayout()->documentSize().isValid());
+    }
+    const QByteArray written = writeRtf(doc);
+    QTextDocument again;
+    QVERIFY(readRtf(written, &again).ok);
+    QCOMPARE(describeDefaultFont(again), describeDefaultFont(doc));
+    QCOMPARE(describeDocument(again), describeDocument(doc));
+    QVERIFY2(timer.elapsed() < TimeLimitMs * 3, "reading, laying out and writing back took too long");
+}
+
+QTEST_MAIN(TestRtfHostile)
+#include "tst_rtfhostile.moc"
