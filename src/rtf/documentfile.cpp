@@ -158,6 +158,9 @@ FileResult loadDocumentFile(const QString &path, QTextDocument *doc)
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || info.isDir())
         return readFailure(path);
+    // Devices and pipes are no documents: reading one may never end.
+    if (!info.isFile())
+        return failure(PathFileAccess);
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

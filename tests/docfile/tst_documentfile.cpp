@@ -152,6 +152,7 @@ void TestDocumentFile::loadFailures_data()
                                            << pathNotFound;
     QTest::newRow("folder") << m_dir.path() << QByteArray() << 75 << access;
     QTest::newRow("empty name") << QString() << QByteArray() << 75 << access;
+    QTest::newRow("device") << QStringLiteral("/dev/zero") << QByteArray() << 75 << access;
     // The start of an old binary word-processor file: NUL bytes, no UTF-16 mark.
     QTest::newRow("binary file") << m_dir.filePath("old.doc")
                                  << QByteArray("\x31\xBE\x00\x00\x00\xAB\x00\x00text", 12) << 321 << format;
