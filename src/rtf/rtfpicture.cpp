@@ -2,6 +2,9 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QPixmap>
+#include <QVariant>
 #include <QtEndian>
 
 namespace quelt::rtf {
@@ -249,6 +252,44 @@ DecodedPicture decodePicture(const PictureData &picture, const ReadLimits &limit
     if (result.outcome == PictureOutcome::Decoded)
         result.shownSize = shownSize(picture, result.image.size());
     return result;
+}
+
+std::optional<EncodedPicture> encodePicture(const QVariant &resource)
+{
+    EncodedPicture p;
+    if (resource.userType() == QMetaType::QByteArray) {
+        // Encoded bytes as loaded: kept as they are when RTF can carry them.
+        const QByteArray bytes = resource.toByteArray();
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const QByteArray format = reader.format();
+        p.natural = reader.size();
+        if ((format == "png" || format == "jpeg") && p.natural.isValid()) {
+            p.data = bytes;
+            p.typeWord = format == "png" ? "\\pngblip" : "\\jpegblip";
+            return p;
+        }
+        QImage image;
+        if (!reader.read(&image))
+            return std::nullopt;
+        return encodePicture(QVariant(image));
+    }
+    QImage image;
+    if (resource.userType() == QMetaType::QImage)
+        image = resource.value<QImage>();
+    else if (resource.userType() == QMetaType::QPixmap)
+        image = resource.value<QPixmap>().toImage();
+    if (image.isNull())
+        return std::nullopt;
+    QBuffer buffer(&p.data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
+        return std::nullopt;
+    p.natural = image.size();
+    return p;
 }
 
 } // namespace quelt::rtf

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QSizeF>
 
+#include <optional>
+
 namespace quelt::rtf {
 
 // A \pict group as read so far.
@@ -42,6 +44,17 @@ struct DecodedPicture {
 // Decodes the picture, checking its claimed size against the limits before any pixel
 // memory is allocated. Metafiles are Unreadable: Qt cannot draw them.
 DecodedPicture decodePicture(const PictureData &picture, const ReadLimits &limits);
+
+// A picture of a document ready to be written: encoded bytes RTF can carry.
+struct EncodedPicture {
+    QByteArray data;
+    const char *typeWord = "\\pngblip"; // or \jpegblip
+    QSize natural;                       // pixels
+};
+
+// The picture of a document resource (QImage, QPixmap, or encoded bytes). PNG and
+// JPEG bytes are kept as they are; anything else is written as PNG.
+std::optional<EncodedPicture> encodePicture(const QVariant &resource);
 
 constexpr double TwipsPerPixel = 15.0;
 
