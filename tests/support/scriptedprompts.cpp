@@ -7,19 +7,27 @@ using namespace quelt;
 MsgResult ScriptedPrompts::msgBox(const QString &text, MsgStyle style, const QString &title)
 {
     shown.append({Shown::Message, text, effectiveTitle(title), style, QString()});
-    if (m_answers.isEmpty() || !std::holds_alternative<MsgResult>(m_answers.head())) {
-        QTest::qFail(qPrintable(QStringLiteral("unexpected message box: %1 / %2").arg(title, text)), __FILE__, __LINE__);
-        return MsgResult::Cancel;
-    }
-    return std::get<MsgResult>(m_answers.dequeue());
+    Answer answer;
+    return take(Shown::Message, answer) ? answer.result : MsgResult::Cancel;
 }
 
 QString ScriptedPrompts::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
     shown.append({Shown::Input, prompt, effectiveTitle(title), MsgStyle::OkOnly, defaultText});
-    if (m_answers.isEmpty() || !std::holds_alternative<QString>(m_answers.head())) {
-        QTest::qFail(qPrintable(QStringLiteral("unexpected input box: %1 / %2").arg(title, prompt)), __FILE__, __LINE__);
-        return QString();
+    Answer answer;
+    return take(Shown::Input, answer) ? answer.text : QString();
+}
+
+bool ScriptedPrompts::take(Shown::Kind kind, Answer &answer)
+{
+    if (m_answers.isEmpty() || m_answers.head().kind != kind) {
+        const Shown &box = shown.last();
+        QTest::qFail(qPrintable(QStringLiteral("unexpected %1: %2 / %3")
+                                    .arg(kind == Shown::Message ? QStringLiteral("message box") : QStringLiteral("input box"),
+                                         box.title, box.text)),
+                     __FILE__, __LINE__);
+        return false;
     }
-    return std::get<QString>(m_answers.dequeue());
+    answer = m_answers.dequeue();
+    return true;
 }

@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QQueue>
-#include <variant>
 
 // Prompts for tests: records every box shown and answers from a queue. A box that
 // finds no answer waiting fails the running test.
@@ -18,8 +17,8 @@ public:
         QString defaultText;
     };
 
-    void answer(quelt::MsgResult result) { m_answers.enqueue(result); }
-    void answerInput(const QString &text) { m_answers.enqueue(text); }
+    void answer(quelt::MsgResult result) { m_answers.enqueue({Shown::Message, result, QString()}); }
+    void answerInput(const QString &text) { m_answers.enqueue({Shown::Input, quelt::MsgResult::Ok, text}); }
 
     quelt::MsgResult msgBox(const QString &text, quelt::MsgStyle style, const QString &title = QString()) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText = QString()) override;
@@ -28,5 +27,12 @@ public:
     int pendingAnswers() const { return int(m_answers.size()); }
 
 private:
-    QQueue<std::variant<quelt::MsgResult, QString>> m_answers;
+    struct Answer {
+        Shown::Kind kind;
+        quelt::MsgResult result;
+        QString text;
+    };
+    // Takes the next answer when it is of the kind asked for; fails the test otherwise.
+    bool take(Shown::Kind kind, Answer &answer);
+    QQueue<Answer> m_answers;
 };
