@@ -113,10 +113,11 @@ void DocumentBuilder::flushText()
 
 void DocumentBuilder::applyBlockFormat(const ParaState &para)
 {
-    if (para == m_blockPara)
+    if (m_blockParaKnown && para == m_blockPara)
         return;
     m_cursor.setBlockFormat(blockFormat(para));
     m_blockPara = para;
+    m_blockParaKnown = true;
 }
 
 void DocumentBuilder::place(Placement placement)
@@ -193,7 +194,6 @@ void DocumentBuilder::closeTable()
         m_blockPara = m_endedPara;
     }
     m_paragraphJustEnded = false;
-    const ParaState paraAfterTable = m_blockPara;
 
     const int columns = recording->columns();
     QTextTable *table = m_cursor.insertTable(recording->rows(), columns, tableFormat(*recording));
@@ -240,7 +240,7 @@ void DocumentBuilder::closeTable()
     }
     m_cursor = table->lastCursorPosition();
     m_cursor.movePosition(QTextCursor::NextBlock);
-    m_blockPara = paraAfterTable;
+    m_blockParaKnown = false; // whatever Qt gave the paragraph after a table
 }
 
 void DocumentBuilder::invalidateFormats()

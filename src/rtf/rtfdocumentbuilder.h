@@ -90,6 +90,7 @@ private:
     int m_pendingCodePage = 0;
 
     ParaState m_blockPara;        // what the cursor's block was given
+    bool m_blockParaKnown = true;
     ParaState m_endedPara;        // what the last ended paragraph was given
     bool m_paragraphJustEnded = false;
 

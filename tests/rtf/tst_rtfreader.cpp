@@ -33,6 +33,8 @@ private Q_SLOTS:
     void pictures();
     void defaultFont_data();
     void defaultFont();
+    void documents_data();
+    void documents();
     void notRtf();
     void undoStackUntouched();
 
@@ -226,6 +228,9 @@ void TestRtfReader::tables_data()
         {"row defined after its cells", {"\\intbl a\\cell b\\cell\\trowd\\cellx1000\\cellx2000\\row",
                                          "P\nT 1x2 [ P \"a\" | P \"b\" ]\nP"}},
         {"empty cells", {"\\trowd\\cellx1\\cellx2\\cellx3\\intbl\\cell x\\cell\\cell\\row", "P\nT 1x3 [ P | P \"x\" | P ]\nP"}},
+        {"paragraph after a table keeps its format",
+         {"\\qr\\sa120 a\\par\\trowd\\cellx1\\intbl x\\cell\\row\\pard\\qr\\sa120 b\\par",
+          "P[right,sa=8] \"a\"\nT 1x1 [ P[right,sa=8] \"x\" ]\nP[right,sa=8] \"b\""}},
         {"two tables apart", {"\\trowd\\cellx1\\intbl a\\cell\\row\\pard\\par\\trowd\\cellx1\\intbl b\\cell\\row\\pard z",
                               "P\nT 1x1 [ P \"a\" ]\nP\nT 1x1 [ P \"b\" ]\nP \"z\""}},
         {"nested table keeps its text in the outer cell",
@@ -331,6 +336,61 @@ void TestRtfReader::defaultFont()
     QFETCH(QString, model);
     QTextDocument doc;
     QVERIFY(readRtf(rtf, &doc).ok);
+    QCOMPARE(describeDefaultFont(doc), font);
+    QCOMPARE(describeDocument(doc), model);
+}
+
+// Documents in the shapes that common word processors write, with the noise they
+// carry (revision ids, theme data, associated fonts, style sheets, list tables).
+void TestRtfReader::documents_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<QString>("model");
+
+    QTest::newRow("word") << "word-style.rtf" << "Calibri 11pt"
+                          << "P[sb=16,sa=10.6667,lh=1:108] \"Quarterly report\"{pt=16,fg=#0563c1}\n"
+                             "P[center,sa=10.6667,lh=1:108] \"Bold\"{b} \", \" \"italic\"{i} \", \" \"underlined\"{u=1} \" and \" \"red\"{fg=#ff0000} \" text, caf\u00E9 \u20AC 10.\"\n"
+                             "P[sa=10.6667,lh=1:108] \"Example page\"{u=1,fg=#0563c1,href=https://example.org/page}\n"
+                             "P[li=48,fi=-24,sa=10.6667,lh=1:108] \"\u2022\\t\"{font=Symbol} \"First item\"\n"
+                             "P[li=48,fi=-24,sa=10.6667,lh=1:108] \"\u2022\\t\"{font=Symbol} \"Second item\"\n"
+                             "P[sa=10.6667,lh=1:108] <img 2x2 #ff0000 @20x20> \" Figure\"\n"
+                             "T 1x2 [ P[sa=10.6667,lh=1:108] \"Name\" | P[sa=10.6667,lh=1:108] \"Value\"{b} ]\n"
+                             "P[sa=10.6667,lh=1:108] \"The end.\"";
+    QTest::newRow("libreoffice") << "libreoffice-style.rtf" << "Liberation Sans 12pt"
+                                 << "P[sb=16,sa=8] \"Title line\"{pt=14}\n"
+                                    "P[sa=9.33333,lh=1:115] \"Plain, \" \"bold\"{b} \", \" \"italic\"{i} \", \" \"struck\"{s} \", \" \"red\"{fg=#ff0000} \" and \" \"marked\"{bg=#ffff00} \" text in \" \"Liberation Mono\"{font=Liberation Mono} \".\"\n"
+                                    "P[right,sa=9.33333,lh=1:115] \"Right: \" \"up\"{pt=10,sup} \" \" \"down\"{pt=10,sub} \" \" \"a link\"{u=1,fg=#000080,href=https://example.org/a}\n"
+                                    "P[center,sa=9.33333,lh=1:115] \"\u4E2D\u6587\"{font=Noto Sans CJK SC}\n"
+                                    "T 2x2 [ P \"one\" | P \"two\" || P \"three\" | P \"four\" ]\n"
+                                    "P[sa=9.33333,lh=1:115]";
+    QTest::newRow("wordpad") << "wordpad-style.rtf" << "Calibri 12pt"
+                             << "P[sa=13.3333,lh=1:115] \"Shopping\"{pt=11,b} \" list\"{pt=11}\n"
+                                "P[li=48,fi=-24,sa=13.3333,lh=1:115] \"\u2022\\t\"{font=Symbol,pt=11} \"milk\"{pt=11}\n"
+                                "P[li=48,fi=-24,sa=13.3333,lh=1:115] \"\u2022\\t\"{font=Symbol,pt=11} \"eggs\"{pt=11,fg=#ff0000}\n"
+                                "P[center,sa=13.3333,lh=1:115] \"\u041F\u0440\u0438\u0432\u0435\u0442\"{font=Arial,pt=11}\n"
+                                "P[center,sa=13.3333,lh=1:115]\n"
+                                "P[center,sa=13.3333,lh=1:115] \"Done\"{pt=11,i,u=1,fg=#004dbb}";
+    QTest::newRow("textedit") << "textedit-style.rtf" << "Helvetica 12pt"
+                              << "P \"Hello \" \"world\"{font=Helvetica-Bold,b} \", \" \"red\"{fg=#fb0207} \" and \" \"underlined\"{u=1} \".\"\n"
+                                 "P \"Second line \u2013 with a dash.\"\n"
+                                 "P[center] \"Centred \u20AC price\"";
+    QTest::newRow("pandoc") << "pandoc-style.rtf" << "Helvetica 12pt"
+                            << "P[sa=12] \"Heading\"{pt=18,b}\n"
+                               "P[sa=12] \"Some \" \"emphasis\"{i} \", \" \"strong\"{b} \" and \" \"code\"{font=Courier} \". A \" \"link\"{u=1,href=https://pandoc.example/} \".\"\n"
+                               "P[li=24,fi=-24] \"\u2022\\tone\"\n"
+                               "P[li=24,fi=-24,sa=12] \"\u2022\\ttwo\"";
+}
+
+void TestRtfReader::documents()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, font);
+    QFETCH(QString, model);
+    QFile in(QStringLiteral(QUELT_TEST_DATA "/rtf/documents/") + file);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QTextDocument doc;
+    QVERIFY(readRtf(in.readAll(), &doc).ok);
     QCOMPARE(describeDefaultFont(doc), font);
     QCOMPARE(describeDocument(doc), model);
 }

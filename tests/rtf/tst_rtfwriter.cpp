@@ -24,6 +24,8 @@ private Q_SLOTS:
     void roundTrip();
     void baseFont_data();
     void baseFont();
+    void rewriteDocuments_data();
+    void rewriteDocuments();
     void encoding();
     void pictureKeepsJpegData();
     void missingPictureIsLeftOut();
@@ -156,8 +158,13 @@ void TestRtfWriter::roundTrip_data()
     });
     QTest::newRow("table between paragraphs") << Builder([](QTextDocument &d) {
         QTextCursor c(&d);
+        QTextBlockFormat right;
+        right.setAlignment(Qt::AlignRight);
+        right.setBottomMargin(8);
+        c.setBlockFormat(right);
         c.insertText(QStringLiteral("before"));
         insertTable(c, 2, 3, {QStringLiteral("a"), QStringLiteral("b"), QString(), QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f")});
+        c.setBlockFormat(right);
         c.insertText(QStringLiteral("after"));
     });
     QTest::newRow("table first and last") << Builder([](QTextDocument &d) {
@@ -255,6 +262,30 @@ void TestRtfWriter::baseFont()
     c.insertText(QStringLiteral("not struck "), format([](auto &f) { f.setFontStrikeOut(false); }));
     c.insertText(QStringLiteral("big"), format([](auto &f) { f.setFontPointSize(20); }));
 
+    QTextDocument copy;
+    QVERIFY(readRtf(writeRtf(original), &copy).ok);
+    QCOMPARE(describeDefaultFont(copy), describeDefaultFont(original));
+    QCOMPARE(describeDocument(copy), describeDocument(original));
+}
+
+void TestRtfWriter::rewriteDocuments_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir dir(QStringLiteral(QUELT_TEST_DATA "/rtf/documents"));
+    const QStringList files = dir.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
+    QVERIFY(!files.isEmpty());
+    for (const QString &name : files)
+        QTest::newRow(qPrintable(name)) << dir.filePath(name);
+}
+
+// Documents of other word processors, once read, are written and read back the same.
+void TestRtfWriter::rewriteDocuments()
+{
+    QFETCH(QString, path);
+    QFile in(path);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QTextDocument original;
+    QVERIFY(readRtf(in.readAll(), &original).ok);
     QTextDocument copy;
     QVERIFY(readRtf(writeRtf(original), &copy).ok);
     QCOMPARE(describeDefaultFont(copy), describeDefaultFont(original));
