@@ -120,6 +120,15 @@ void DocumentBuilder::applyBlockFormat(const ParaState &para)
     m_blockParaKnown = true;
 }
 
+// The paragraph mark's properties: the paragraph's format, and for an empty
+// paragraph the format of its line (its height comes from that).
+void DocumentBuilder::closeBlock(const ParaState &para, const CharState &chr)
+{
+    applyBlockFormat(para);
+    if (m_cursor.block().length() == 1)
+        m_cursor.setBlockCharFormat(charFormat(chr));
+}
+
 void DocumentBuilder::place(Placement placement)
 {
     if (placement == Placement::Table && !m_table) {
@@ -138,17 +147,17 @@ void DocumentBuilder::endParagraph(const ParaState &para, const CharState &chr)
         m_table->endParagraph(para, chr);
         return;
     }
-    applyBlockFormat(para);
+    closeBlock(para, chr);
     m_endedPara = para;
     m_cursor.insertBlock(blockFormat(para), charFormat(chr));
     m_paragraphJustEnded = true;
 }
 
-void DocumentBuilder::endCell(const ParaState &para)
+void DocumentBuilder::endCell(const ParaState &para, const CharState &chr)
 {
     flushText();
     if (m_table)
-        m_table->endCell(para);
+        m_table->endCell(para, chr);
 }
 
 void DocumentBuilder::endRow()
@@ -221,13 +230,14 @@ void DocumentBuilder::closeTable()
         case TableRecording::Kind::Paragraph: {
             reach();
             const ParaState &para = recording->paraState(item.state);
-            applyBlockFormat(para);
-            m_cursor.insertBlock(blockFormat(para), charFormat(recording->charState(item.charState)));
+            const CharState &chr = recording->charState(item.charState);
+            closeBlock(para, chr);
+            m_cursor.insertBlock(blockFormat(para), charFormat(chr));
             break;
         }
         case TableRecording::Kind::CellEnd:
             reach();
-            applyBlockFormat(recording->paraState(item.state));
+            closeBlock(recording->paraState(item.state), recording->charState(item.charState));
             m_blockPara = ParaState{}; // a new cell's paragraph has no format
             skip = 1;
             ++column;

@@ -59,7 +59,7 @@ public:
     // Moves to where the next content goes: the document body or the current cell.
     void place(Placement placement);
     void endParagraph(const ParaState &para, const CharState &chr);
-    void endCell(const ParaState &para);
+    void endCell(const ParaState &para, const CharState &chr);
     void endRow();
 
     RowDefinition &row() { return m_row; }
@@ -74,6 +74,7 @@ private:
     void flushText();
     void insertImage(const QImage &image, QSizeF shownSize, const CharState &chr);
     void applyBlockFormat(const ParaState &para);
+    void closeBlock(const ParaState &para, const CharState &chr);
     const QTextCharFormat &charFormat(const CharState &chr);
     const QTextBlockFormat &blockFormat(const ParaState &para);
     void closeTable();

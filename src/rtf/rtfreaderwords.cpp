@@ -125,7 +125,7 @@ void Reader::doAction(Action action, const Token &token)
             if (s.para.nestLevel > 1)
                 break; // a nested table's \cell (old writers): kept in the outer cell
             m_builder.place(Placement::Table);
-            m_builder.endCell(s.para);
+            m_builder.endCell(s.para, s.chr);
         }
         break;
     case Action::Row:

@@ -56,7 +56,7 @@ void TableRecording::endParagraph(const ParaState &para, const CharState &chr)
     m_cellHasContent = true;
 }
 
-void TableRecording::endCell(const ParaState &para)
+void TableRecording::endCell(const ParaState &para, const CharState &chr)
 {
     if (m_column >= MaxColumns - 1) {
         breakOverflow();
@@ -64,7 +64,7 @@ void TableRecording::endCell(const ParaState &para)
         m_overflowPara = internPara(para);
         return;
     }
-    m_items.push_back({Kind::CellEnd, internPara(para), 0, 0, 0});
+    m_items.push_back({Kind::CellEnd, internPara(para), internChar(chr), 0, 0});
     ++m_column;
     m_cellHasContent = false;
 }

@@ -33,7 +33,7 @@ public:
     struct Item {
         Kind kind;
         int state = 0;          // Text, Image: a char state; Paragraph, CellEnd: a para state
-        int charState = 0;      // Paragraph: the char state of its mark
+        int charState = 0;      // Paragraph, CellEnd: the char state of the mark
         qsizetype start = 0;    // Text: range in text(); Image: index in images()
         qsizetype length = 0;
     };
@@ -48,7 +48,7 @@ public:
     void addText(const QString &text, const CharState &chr);
     void addImage(const QImage &image, QSizeF shownSize, const CharState &chr);
     void endParagraph(const ParaState &para, const CharState &chr);
-    void endCell(const ParaState &para);
+    void endCell(const ParaState &para, const CharState &chr);
     void endRow(const RowDefinition &row);
 
     int rows() const;

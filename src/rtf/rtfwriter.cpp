@@ -103,8 +103,9 @@ private:
     void writeFrame(const QTextFrame *frame);
     void writeTable(const QTextTable *table);
     void writeCellContent(const QTextTableCell &cell);
-    void writeBlock(const QTextBlock &block, bool inTable);
-    void writeFormatFor(int formatIndex);
+    void writeBlock(const QTextBlock &block, bool inTable, const char *end);
+    void openRun(int formatIndex);
+    void closeRun();
     void writeText(QStringView text);
     void writePicture(const QTextImageFormat &format);
     void openLink(const QString &href);
@@ -125,8 +126,7 @@ private:
     std::vector<std::optional<QByteArray>> m_prefixes; // by format index
     std::vector<bool> m_used;                          // by format index
 
-    int m_lastFormat = -1;          // the format whose properties are in force
-    int m_formatBeforeLink = -1;
+    const QByteArray *m_runPrefix = nullptr; // properties of the run group being written
     QString m_openLink;
 };
 
@@ -240,8 +240,7 @@ void Writer::writeFrame(const QTextFrame *frame)
                 writeFrame(child);
             continue;
         }
-        writeBlock(it.currentBlock(), false);
-        m_out += "\\par\n";
+        writeBlock(it.currentBlock(), false, "\\par\n");
     }
 }
 
@@ -275,12 +274,10 @@ void Writer::writeTable(const QTextTable *table)
         m_out += rowDefinition;
         for (int c = 0; c < columns; ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() == r && cell.column() == c) {
+            if (cell.row() == r && cell.column() == c)
                 writeCellContent(cell);
-            } else {
-                m_out += "\\pard\\intbl";
-            }
-            m_out += "\\cell\n";
+            else
+                m_out += "\\pard\\intbl\\cell\n";
         }
         m_out += "\\row\n";
     }
@@ -288,29 +285,27 @@ void Writer::writeTable(const QTextTable *table)
 
 void Writer::writeCellContent(const QTextTableCell &cell)
 {
-    bool first = true;
+    // Every paragraph of the cell ends with \par but the last, which ends with \cell.
+    // A table inside a cell is written as its cells' paragraphs.
+    std::vector<QTextBlock> blocks;
     for (auto it = cell.begin(); !it.atEnd(); ++it) {
         if (const QTextFrame *child = it.currentFrame()) {
-            // A table inside a cell is written as its cells' paragraphs.
             for (QTextBlock b = child->firstCursorPosition().block();
-                 b.isValid() && b.position() < child->lastPosition(); b = b.next()) {
-                if (!first)
-                    m_out += "\\par\n";
-                writeBlock(b, true);
-                first = false;
-            }
-            continue;
+                 b.isValid() && b.position() < child->lastPosition(); b = b.next())
+                blocks.push_back(b);
+        } else {
+            blocks.push_back(it.currentBlock());
         }
-        if (!first)
-            m_out += "\\par\n";
-        writeBlock(it.currentBlock(), true);
-        first = false;
     }
-    if (first)
-        m_out += "\\pard\\intbl";
+    if (blocks.empty()) {
+        m_out += "\\pard\\intbl\\cell\n";
+        return;
+    }
+    for (size_t i = 0; i < blocks.size(); ++i)
+        writeBlock(blocks[i], true, i + 1 < blocks.size() ? "\\par\n" : "\\cell\n");
 }
 
-void Writer::writeBlock(const QTextBlock &block, bool inTable)
+void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *end)
 {
     const QTextBlockFormat f = block.blockFormat();
     m_out += "\\pard";
@@ -354,7 +349,10 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable)
     m_out += ' ';
 
     if (block.length() == 1) {
-        writeFormatFor(block.charFormatIndex()); // the size of an empty line
+        // An empty paragraph keeps the format of its mark: the height of the line.
+        openRun(block.charFormatIndex());
+        m_out += end;
+        closeRun();
         return;
     }
     for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -362,11 +360,12 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable)
         const QTextCharFormat format = fragment.charFormat();
         const QString href = format.isAnchor() ? format.anchorHref() : QString();
         if (href != m_openLink) {
+            closeRun();
             closeLink();
             if (!href.isEmpty())
                 openLink(href);
         }
-        writeFormatFor(fragment.charFormatIndex());
+        openRun(fragment.charFormatIndex());
         const QString text = fragment.text();
         if (format.isImageFormat()) {
             for (QChar c : text) {
@@ -377,7 +376,9 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable)
             writeText(text);
         }
     }
+    closeRun();
     closeLink();
+    m_out += end;
 }
 
 void Writer::openLink(const QString &href)
@@ -385,7 +386,6 @@ void Writer::openLink(const QString &href)
     m_out += "{\\field{\\*\\fldinst ";
     writeText(hyperlinkInstruction(href));
     m_out += "}{\\fldrslt ";
-    m_formatBeforeLink = m_lastFormat;
     m_openLink = href;
 }
 
@@ -394,21 +394,30 @@ void Writer::closeLink()
     if (m_openLink.isEmpty())
         return;
     m_out += "}}";
-    m_lastFormat = m_formatBeforeLink; // the groups' properties ended with them
     m_openLink.clear();
 }
 
-void Writer::writeFormatFor(int formatIndex)
+// Each run is a group of its differences from the base font, so that the state
+// outside the runs is always the base font; runs of equal properties share a group.
+void Writer::openRun(int formatIndex)
 {
-    if (formatIndex == m_lastFormat)
-        return;
     const QByteArray &prefix = formatPrefix(formatIndex);
-    if (m_lastFormat >= 0 && prefix == formatPrefix(m_lastFormat)) {
-        m_lastFormat = formatIndex;
+    if (m_runPrefix && *m_runPrefix == prefix)
         return;
-    }
+    closeRun();
+    if (prefix.isEmpty())
+        return;
+    m_out += '{';
     m_out += prefix;
-    m_lastFormat = formatIndex;
+    m_runPrefix = &prefix;
+}
+
+void Writer::closeRun()
+{
+    if (!m_runPrefix)
+        return;
+    m_out += '}';
+    m_runPrefix = nullptr;
 }
 
 const QByteArray &Writer::formatPrefix(int formatIndex)
@@ -421,26 +430,28 @@ const QByteArray &Writer::formatPrefix(int formatIndex)
         return *slot;
 
     const CharProperties p = propertiesOf(m_formats[formatIndex].toCharFormat(), m_base);
-    QByteArray out = "\\plain";
-    appendNumber(out, "\\f", fontIndex(p.family));
-    appendNumber(out, "\\fs", p.halfPoints);
-    // \plain returns to the base font's attributes here and to none elsewhere:
-    // say each one both ways.
+    const CharProperties base = propertiesOf(QTextCharFormat(), m_base);
+    QByteArray out;
+    if (p.family != base.family)
+        appendNumber(out, "\\f", fontIndex(p.family));
+    if (p.halfPoints != base.halfPoints)
+        appendNumber(out, "\\fs", p.halfPoints);
     auto toggle = [&out](bool on, bool baseOn, const char *word) {
-        if (on) {
-            out += word;
-        } else if (baseOn) {
-            out += word;
-            out += '0';
-        }
-    };
-    toggle(p.bold, m_base.bold(), "\\b");
-    toggle(p.italic, m_base.italic(), "\\i");
-    toggle(p.strike, m_base.strikeOut(), "\\strike");
-    if (const char *word = underlineWord(p.underline))
+        if (on == baseOn)
+            return;
         out += word;
-    else if (m_base.underline())
-        out += "\\ulnone";
+        if (!on)
+            out += '0';
+    };
+    toggle(p.bold, base.bold, "\\b");
+    toggle(p.italic, base.italic, "\\i");
+    toggle(p.strike, base.strike, "\\strike");
+    if (p.underline != base.underline) {
+        if (const char *word = underlineWord(p.underline))
+            out += word;
+        else
+            out += "\\ulnone";
+    }
     if (p.capitalization == QFont::AllUppercase)
         out += "\\caps";
     else if (p.capitalization == QFont::SmallCaps)
@@ -453,7 +464,8 @@ const QByteArray &Writer::formatPrefix(int formatIndex)
         out += "\\super";
     else if (p.position == QTextCharFormat::AlignSubScript)
         out += "\\sub";
-    out += ' ';
+    if (!out.isEmpty())
+        out += ' ';
     slot = out;
     return *slot;
 }

@@ -125,6 +125,8 @@ QString block(const QTextDocument &doc, const QTextBlock &b)
         out += u'[' + battrs.join(u',') + u']';
 
     const QFont base = doc.defaultFont();
+    if (b.length() == 1)
+        out += attributes(b.charFormat(), base); // an empty line is as high as its format says
     QString runText;
     QString runAttrs;
     auto flush = [&]() {

@@ -369,7 +369,7 @@ void TestRtfReader::documents_data()
                                 "P[li=48,fi=-24,sa=13.3333,lh=1:115] \"\u2022\\t\"{font=Symbol,pt=11} \"milk\"{pt=11}\n"
                                 "P[li=48,fi=-24,sa=13.3333,lh=1:115] \"\u2022\\t\"{font=Symbol,pt=11} \"eggs\"{pt=11,fg=#ff0000}\n"
                                 "P[center,sa=13.3333,lh=1:115] \"\u041F\u0440\u0438\u0432\u0435\u0442\"{font=Arial,pt=11}\n"
-                                "P[center,sa=13.3333,lh=1:115]\n"
+                                "P[center,sa=13.3333,lh=1:115]{pt=11}\n"
                                 "P[center,sa=13.3333,lh=1:115] \"Done\"{pt=11,i,u=1,fg=#004dbb}";
     QTest::newRow("textedit") << "textedit-style.rtf" << "Helvetica 12pt"
                               << "P \"Hello \" \"world\"{font=Helvetica-Bold,b} \", \" \"red\"{fg=#fb0207} \" and \" \"underlined\"{u=1} \".\"\n"

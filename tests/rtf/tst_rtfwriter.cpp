@@ -77,6 +77,19 @@ void TestRtfWriter::roundTrip_data()
     QTest::newRow("code page 1252 and beyond") << Builder([](QTextDocument &d) {
         d.setPlainText(QStringLiteral("caf\u00E9 \u20AC \u2014 \u0416\u0443\u043A \u65E5\u672C\u8A9E \uD55C \U0001F600 \u00FF"));
     });
+    QTest::newRow("empty paragraphs keep the format of their line") << Builder([](QTextDocument &d) {
+        QTextCursor c(&d);
+        c.insertText(QStringLiteral("a"));
+        c.insertBlock(QTextBlockFormat(), format([](auto &f) { f.setFontPointSize(20); }));
+        c.insertBlock(QTextBlockFormat(), format([](auto &f) {
+            f.setFontWeight(QFont::Bold);
+            f.setFontFamilies({QStringLiteral("Courier New")});
+        }));
+        c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        c.insertText(QStringLiteral("b"));
+        QTextTable *t = c.insertTable(1, 2);
+        t->cellAt(0, 1).firstCursorPosition().setBlockCharFormat(format([](auto &f) { f.setFontPointSize(30); }));
+    });
     QTest::newRow("character formats") << Builder([](QTextDocument &d) {
         QTextCursor c(&d);
         c.insertText(QStringLiteral("plain "));
