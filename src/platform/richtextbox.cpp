@@ -119,6 +119,15 @@ std::optional<bool> RichTextBox::charState(const std::function<bool(const QTextC
     return state ? state : std::optional<bool>(test(cursor.charFormat()));
 }
 
+void RichTextBox::mergeFlag(std::optional<bool> on, const std::function<void(QTextCharFormat &, bool)> &set)
+{
+    if (!on)
+        return; // writing the mixed state changes nothing
+    QTextCharFormat format;
+    set(format, *on);
+    mergeFormat(format);
+}
+
 void RichTextBox::mergeFormat(const QTextCharFormat &format)
 {
     QTextCursor cursor = textCursor();
@@ -137,11 +146,7 @@ std::optional<bool> RichTextBox::SelBold() const
 
 void RichTextBox::setSelBold(std::optional<bool> on)
 {
-    if (!on)
-        return; // writing the mixed state changes nothing
-    QTextCharFormat format;
-    format.setFontWeight(*on ? QFont::Bold : QFont::Normal);
-    mergeFormat(format);
+    mergeFlag(on, [](QTextCharFormat &format, bool value) { format.setFontWeight(value ? QFont::Bold : QFont::Normal); });
 }
 
 std::optional<bool> RichTextBox::SelItalic() const
@@ -154,11 +159,7 @@ std::optional<bool> RichTextBox::SelItalic() const
 
 void RichTextBox::setSelItalic(std::optional<bool> on)
 {
-    if (!on)
-        return;
-    QTextCharFormat format;
-    format.setFontItalic(*on);
-    mergeFormat(format);
+    mergeFlag(on, [](QTextCharFormat &format, bool value) { format.setFontItalic(value); });
 }
 
 std::optional<bool> RichTextBox::SelUnderline() const
@@ -173,11 +174,7 @@ std::optional<bool> RichTextBox::SelUnderline() const
 
 void RichTextBox::setSelUnderline(std::optional<bool> on)
 {
-    if (!on)
-        return;
-    QTextCharFormat format;
-    format.setFontUnderline(*on);
-    mergeFormat(format);
+    mergeFlag(on, [](QTextCharFormat &format, bool value) { format.setFontUnderline(value); });
 }
 
 std::optional<bool> RichTextBox::SelStrikeThru() const
@@ -190,11 +187,7 @@ std::optional<bool> RichTextBox::SelStrikeThru() const
 
 void RichTextBox::setSelStrikeThru(std::optional<bool> on)
 {
-    if (!on)
-        return;
-    QTextCharFormat format;
-    format.setFontStrikeOut(*on);
-    mergeFormat(format);
+    mergeFlag(on, [](QTextCharFormat &format, bool value) { format.setFontStrikeOut(value); });
 }
 
 std::optional<Alignment> RichTextBox::SelAlignment() const

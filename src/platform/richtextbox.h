@@ -97,6 +97,7 @@ protected:
 private:
     std::optional<bool> charState(const std::function<bool(const QTextCharFormat &)> &test) const;
     void mergeFormat(const QTextCharFormat &format);
+    void mergeFlag(std::optional<bool> on, const std::function<void(QTextCharFormat &, bool)> &set);
 
     quint32 m_backColor;
 };
