@@ -36,7 +36,7 @@ enum class Property : quint8 {
     PictureType, PictureWidth, PictureHeight, PictureGoalWidth, PictureGoalHeight,
     PictureScaleX, PictureScaleY, BitmapBitsPerPixel, BitmapWidthBytes,
     // table rows
-    CellPadding,
+    CellPadding, CellMerge,
 };
 
 // Words that do real work.
@@ -59,6 +59,15 @@ enum class Action : quint8 {
     Field,           // \field
     FieldResult,     // \fldrslt
     UnicodeText,     // \ud
+};
+
+// \clmgf \clmrg \clvmgf \clvmrg: how a cell of a row definition merges with others.
+enum CellMerge : quint8 {
+    MergeNone = 0,
+    MergeFirst = 1,          // \clmgf: first of cells merged across
+    MergeWithPrevious = 2,   // \clmrg
+    MergeDownFirst = 4,      // \clvmgf: first of cells merged down
+    MergeWithAbove = 8,      // \clvmrg
 };
 
 enum class PictureType : quint8 { Unknown, Png, Jpeg, Dib, DeviceBitmap, Metafile };

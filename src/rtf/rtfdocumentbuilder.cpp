@@ -248,6 +248,10 @@ void DocumentBuilder::closeTable()
             break;
         }
     }
+    for (const TableRecording::Merge &m : recording->merges()) {
+        if (m.row + m.rows <= table->rows() && m.column + m.columns <= table->columns())
+            table->mergeCells(m.row, m.column, m.rows, m.columns);
+    }
     m_cursor = table->lastCursorPosition();
     m_cursor.movePosition(QTextCursor::NextBlock);
     m_blockParaKnown = false; // whatever Qt gave the paragraph after a table

@@ -103,6 +103,7 @@ private:
     PictureData m_picture;
     bool m_choiceTaken = false; // a \shppict / \nonshppict alternative was shown
     bool m_borderSidePending = false;
+    quint8 m_cellMerge = MergeNone; // merge flags for the next \cellx
     ParaState m_lastRootPara;
 };
 

@@ -88,6 +88,7 @@ void Reader::setProperty(Property property, int value)
     case Property::BitmapWidthBytes: m_picture.widthBytes = value; break;
 
     case Property::CellPadding: m_builder.row().cellPadding = qBound(0, value, MaxTableWidth); break;
+    case Property::CellMerge: m_cellMerge |= quint8(value); break;
     }
 }
 
@@ -141,12 +142,16 @@ void Reader::doAction(Action action, const Token &token)
         }
         break;
     case Action::RowReset:
+        m_cellMerge = MergeNone;
         if (s.para.nestLevel <= 1)
             m_builder.row() = RowDefinition{};
         break;
     case Action::CellBoundary:
-        if (s.para.nestLevel <= 1 && m_builder.row().cellRights.size() < MaxColumns)
+        if (s.para.nestLevel <= 1 && m_builder.row().cellRights.size() < MaxColumns) {
             m_builder.row().cellRights.append(qBound(0, token.parameter, MaxTableWidth));
+            m_builder.row().cellMerges.append(m_cellMerge);
+        }
+        m_cellMerge = MergeNone;
         break;
     case Action::Style:
         if (s.destination == Destination::StyleSheet)

@@ -1,5 +1,9 @@
 #include "rtf/rtftablerecording.h"
 
+#include "rtf/rtfcontrolwords.h"
+
+#include <algorithm>
+
 namespace quelt::rtf {
 
 int TableRecording::internChar(const CharState &chr)
@@ -78,6 +82,8 @@ void TableRecording::endRow(const RowDefinition &row)
     if (m_definition.cellRights.isEmpty())
         m_definition.cellRights = row.cellRights;
     m_definition.bordered = m_definition.bordered || row.bordered;
+    if (std::any_of(row.cellMerges.cbegin(), row.cellMerges.cend(), [](quint8 m) { return m != MergeNone; }))
+        m_rowMerges.emplace_back(m_rows, row.cellMerges);
     ++m_rows;
     m_column = 0;
     m_cellHasContent = false;
@@ -91,6 +97,38 @@ int TableRecording::rows() const
 int TableRecording::columns() const
 {
     return qBound(m_columns, m_column + (m_cellHasContent ? 1 : 0), int(MaxColumns));
+}
+
+std::vector<TableRecording::Merge> TableRecording::merges() const
+{
+    // Each merge makes Qt rebuild the table's cell grid: a table with more than this
+    // many keeps the rest unmerged.
+    constexpr size_t MaxMerges = 1000;
+
+    std::vector<Merge> result;
+    auto flags = [this](size_t entry, int column) -> quint8 {
+        const QList<quint8> &row = m_rowMerges[entry].second;
+        return column < row.size() ? row[column] : quint8(MergeNone);
+    };
+    for (size_t i = 0; i < m_rowMerges.size() && result.size() < MaxMerges; ++i) {
+        const int row = m_rowMerges[i].first;
+        const int width = int(qMin<qsizetype>(m_rowMerges[i].second.size(), MaxColumns));
+        for (int column = 0; column < width && result.size() < MaxMerges; ++column) {
+            const quint8 f = flags(i, column);
+            if (!(f & (MergeFirst | MergeDownFirst)) || (f & (MergeWithPrevious | MergeWithAbove)))
+                continue;
+            int columns = 1;
+            while (column + columns < width && (flags(i, column + columns) & MergeWithPrevious))
+                ++columns;
+            int rows = 1;
+            while (i + rows < m_rowMerges.size() && m_rowMerges[i + rows].first == row + rows
+                   && (flags(i + rows, column) & MergeWithAbove))
+                ++rows;
+            if (rows > 1 || columns > 1)
+                result.push_back({row, column, rows, columns});
+        }
+    }
+    return result;
 }
 
 } // namespace quelt::rtf

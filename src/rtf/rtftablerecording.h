@@ -15,6 +15,7 @@ namespace quelt::rtf {
 // The shape of the table row being read: \trowd starts it afresh.
 struct RowDefinition {
     QList<int> cellRights;  // \cellxN, twips from the row's left edge
+    QList<quint8> cellMerges; // CellMerge flags of each cell, beside cellRights
     int cellPadding = 0;    // \trgaphN, twips
     bool bordered = false;  // any cell or row border with a visible style
 };
@@ -55,6 +56,12 @@ public:
     int columns() const;
     const RowDefinition &definition() const { return m_definition; }
 
+    // Merged cells as (row, column, rows, columns), from the rows' merge flags.
+    struct Merge {
+        int row, column, rows, columns;
+    };
+    std::vector<Merge> merges() const;
+
     const std::vector<Item> &items() const { return m_items; }
     const QString &text() const { return m_text; }
     const Picture &picture(qsizetype index) const { return m_pictures[size_t(index)]; }
@@ -76,6 +83,7 @@ private:
     QHash<ParaState, int> m_paraIndex;
     int m_lastChar = 0;
 
+    std::vector<std::pair<int, QList<quint8>>> m_rowMerges; // rows that merge cells
     int m_rows = 0;               // rows ended
     int m_columns = 1;
     int m_column = 0;             // cells ended in the current row

@@ -261,17 +261,27 @@ void Writer::writeTable(const QTextTable *table)
         right += qRound(qBound(1.0, twips, double(MaxColumnTwips)));
         rights.append(right);
     }
-    QByteArray rowDefinition = "\\trowd";
-    appendNumber(rowDefinition, "\\trgaph", toTwips(format.cellPadding()));
-    for (int c = 0; c < columns; ++c) {
-        if (format.border() > 0)
-            rowDefinition += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
-        appendNumber(rowDefinition, "\\cellx", rights[c]);
-    }
-    rowDefinition += '\n';
-
     for (int r = 0; r < table->rows(); ++r) {
-        m_out += rowDefinition;
+        m_out += "\\trowd";
+        appendNumber(m_out, "\\trgaph", toTwips(format.cellPadding()));
+        for (int c = 0; c < columns; ++c) {
+            if (format.border() > 0)
+                m_out += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() == r && cell.column() == c) {
+                if (cell.rowSpan() > 1)
+                    m_out += "\\clvmgf";
+                if (cell.columnSpan() > 1)
+                    m_out += "\\clmgf";
+            } else if (cell.row() == r) {
+                m_out += "\\clmrg";
+            } else {
+                m_out += "\\clvmrg";
+                m_out += cell.column() == c ? (cell.columnSpan() > 1 ? "\\clmgf" : "") : "\\clmrg";
+            }
+            appendNumber(m_out, "\\cellx", rights[c]);
+        }
+        m_out += '\n';
         for (int c = 0; c < columns; ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
             if (cell.row() == r && cell.column() == c)

@@ -175,8 +175,17 @@ void table(const QTextDocument &doc, const QTextTable *t, QStringList &lines)
     QStringList rows;
     for (int r = 0; r < t->rows(); ++r) {
         QStringList cells;
-        for (int c = 0; c < t->columns(); ++c)
-            cells << cellContent(doc, t->cellAt(r, c));
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell cell = t->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c) {
+                cells << QStringLiteral("~"); // covered by a merged cell
+                continue;
+            }
+            QString span;
+            if (cell.rowSpan() > 1 || cell.columnSpan() > 1)
+                span = QStringLiteral("(%1x%2) ").arg(cell.rowSpan()).arg(cell.columnSpan());
+            cells << span + cellContent(doc, cell);
+        }
         rows << cells.join(QStringLiteral(" | "));
     }
     lines << QStringLiteral("T %1x%2 [ %3 ]").arg(t->rows()).arg(t->columns()).arg(rows.join(QStringLiteral(" || ")));

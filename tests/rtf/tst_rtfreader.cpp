@@ -236,6 +236,16 @@ void TestRtfReader::tables_data()
         {"nested table keeps its text in the outer cell",
          {"\\trowd\\cellx4000\\intbl out\\par\\itap2 in1\\nestcell in2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}\\itap1 \\cell\\row",
           "P\nT 1x1 [ P \"out\" / P \"in1\" / P \"in2\" / P ]\nP"}},
+        {"cells merged across", {"\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\cellx3000\\intbl ab\\cell\\cell c\\cell\\row",
+                                 "P\nT 1x3 [ (1x2) P \"ab\" | ~ | P \"c\" ]\nP"}},
+        {"cells merged down",
+         {"\\trowd\\clvmgf\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\trowd\\clvmrg\\cellx1000\\cellx2000\\intbl\\cell d\\cell\\row"
+          "\\trowd\\clvmrg\\cellx1000\\cellx2000\\intbl\\cell f\\cell\\row",
+          "P\nT 3x2 [ (3x1) P \"a\" | P \"b\" || ~ | P \"d\" || ~ | P \"f\" ]\nP"}},
+        {"cells merged both ways",
+         {"\\trowd\\clvmgf\\clmgf\\cellx1\\clvmgf\\clmrg\\cellx2\\cellx3\\intbl a\\cell\\cell b\\cell\\row"
+          "\\trowd\\clvmrg\\clmgf\\cellx1\\clvmrg\\clmrg\\cellx2\\cellx3\\intbl\\cell\\cell c\\cell\\row",
+          "P\nT 2x3 [ (2x2) P \"a\" | ~ | P \"b\" || ~ | ~ | P \"c\" ]\nP"}},
         {"many rows", {QByteArray("\\trowd\\cellx1000\\cellx2000 ").append(QByteArray("\\intbl a\\cell b\\cell\\row ").repeated(3)),
                        "P\nT 3x2 [ P \"a\" | P \"b\" || P \"a\" | P \"b\" || P \"a\" | P \"b\" ]\nP"}},
     });

@@ -200,6 +200,16 @@ void TestRtfWriter::roundTrip_data()
         cell.insertText(QStringLiteral("second"));
         t->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("other"));
     });
+    QTest::newRow("merged cells") << Builder([](QTextDocument &d) {
+        QTextCursor c(&d);
+        QTextTable *t = c.insertTable(3, 3);
+        t->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("square"));
+        t->cellAt(0, 2).firstCursorPosition().insertText(QStringLiteral("down"));
+        t->cellAt(2, 0).firstCursorPosition().insertText(QStringLiteral("across"));
+        t->mergeCells(0, 0, 2, 2);
+        t->mergeCells(0, 2, 2, 1);
+        t->mergeCells(2, 0, 1, 3);
+    });
     QTest::newRow("pictures") << Builder([](QTextDocument &d) {
         d.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("mem:red")), solid(6, 4, Qt::red));
         d.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("mem:blue")), solid(5, 5, Qt::blue));
