@@ -103,6 +103,9 @@ void TestRtfHostile::hostileInput_data()
     QTest::newRow("100000 one-cell rows")
         << QByteArray("{\\rtf1\\trowd\\cellx100 ").append(QByteArray("\\intbl x\\cell\\row ").repeated(100000)).append("}")
         << false << true << QString();
+    QTest::newRow("20000 rows of merged cells")
+        << QByteArray("{\\rtf1 ").append(QByteArray("\\trowd\\clmgf\\cellx1\\clmrg\\cellx2\\intbl a\\cell\\cell\\row ").repeated(20000)).append("}")
+        << false << true << QString();
     QTest::newRow("100000 format changes in one paragraph")
         << QByteArray("{\\rtf1 ").append(QByteArray("\\b a\\b0 b").repeated(100000)).append("}")
         << false << true << QString();
