@@ -15,8 +15,9 @@ namespace quelt {
 
 int runApplication(int &argc, char **argv, const std::function<void(MDIEditor &)> &onStarted)
 {
-    // The web viewer, loaded later as a module, shares GL contexts with the program.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts here, although the web engine asks for it: it makes
+    // the application create a global OpenGL context at start-up, which costs more
+    // than the rest of start-up together. The viewer module runs without it.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QueltEditor"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));

@@ -38,7 +38,6 @@ private Q_SLOTS:
 
 int main(int argc, char **argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TestViewerModule test;
     return QTest::qExec(&test, argc, argv);
