@@ -17,7 +17,8 @@ int runApplication(int &argc, char **argv, const std::function<void(MDIEditor &)
 {
     // No Qt::AA_ShareOpenGLContexts here, although the web engine asks for it: it makes
     // the application create a global OpenGL context at start-up, which costs more
-    // than the rest of start-up together. The viewer module runs without it.
+    // than the rest of start-up together. The viewer module makes that context itself
+    // when it is loaded.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QueltEditor"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
