@@ -25,7 +25,7 @@ enum class Property : quint8 {
     Foreground, Background, Position,
     // paragraph (ParaState)
     Alignment, LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter,
-    LineSpacing, LineMultiple, InTable, NestLevel,
+    LineSpacing, LineMultiple, InTable, NestLevel, TabPosition, TabKind,
     // group
     UnicodeSkip,
     // header

@@ -1,6 +1,7 @@
 #include "rtf/rtfdocumentbuilder.h"
 
 #include "rtf/rtfpicture.h"
+#include "rtf/rtftabs.h"
 
 #include <QImage>
 #include <QTextDocument>
@@ -120,11 +121,22 @@ void DocumentBuilder::applyBlockFormat(const ParaState &para)
     m_blockParaKnown = true;
 }
 
+// With a hanging indent, the first tab of the first line goes to the left indent:
+// the cursor's paragraph gets a stop there when it has a tab.
+ParaState DocumentBuilder::shownPara(const ParaState &para) const
+{
+    if (para.firstIndent >= 0 || !m_cursor.block().text().contains(u'\t'))
+        return para;
+    ParaState shown = para;
+    shown.hangingTab = true;
+    return shown;
+}
+
 // The paragraph mark's properties: the paragraph's format, and for an empty
 // paragraph the format of its line (its height comes from that).
 void DocumentBuilder::closeBlock(const ParaState &para, const CharState &chr)
 {
-    applyBlockFormat(para);
+    applyBlockFormat(shownPara(para));
     if (m_cursor.block().length() == 1)
         m_cursor.setBlockCharFormat(charFormat(chr));
 }
@@ -148,8 +160,9 @@ void DocumentBuilder::endParagraph(const ParaState &para, const CharState &chr)
         return;
     }
     closeBlock(para, chr);
-    m_endedPara = para;
+    m_endedPara = m_blockPara; // as shown: with the stop of a hanging indent
     m_cursor.insertBlock(blockFormat(para), charFormat(chr));
+    m_blockPara = para;
     m_paragraphJustEnded = true;
 }
 
@@ -233,6 +246,7 @@ void DocumentBuilder::closeTable()
             const CharState &chr = recording->charState(item.charState);
             closeBlock(para, chr);
             m_cursor.insertBlock(blockFormat(para), charFormat(chr));
+            m_blockPara = para;
             break;
         }
         case TableRecording::Kind::CellEnd:
@@ -274,7 +288,7 @@ void DocumentBuilder::finish(const ParaState &para)
         && m_cursor.atEnd()) {
         m_cursor.deletePreviousChar();
     } else {
-        applyBlockFormat(para);
+        applyBlockFormat(shownPara(para));
     }
 }
 
@@ -360,6 +374,9 @@ const QTextBlockFormat &DocumentBuilder::blockFormat(const ParaState &para)
             f.setLineHeight(toPixels(-para.lineSpacing), QTextBlockFormat::FixedHeight);
         }
     }
+    const QList<QTextOption::Tab> tabs = tabPositions(para);
+    if (!tabs.isEmpty())
+        f.setTabPositions(tabs);
     return *m_blockFormats.insert(para, f);
 }
 

@@ -74,6 +74,7 @@ private:
     void flushText();
     void insertImage(const QImage &image, QSizeF shownSize, const CharState &chr);
     void applyBlockFormat(const ParaState &para);
+    ParaState shownPara(const ParaState &para) const;
     void closeBlock(const ParaState &para, const CharState &chr);
     const QTextCharFormat &charFormat(const CharState &chr);
     const QTextBlockFormat &blockFormat(const ParaState &para);

@@ -1,6 +1,7 @@
 #include "rtf/rtfreaderimpl.h"
 
 #include "rtf/rtffields.h"
+#include "rtf/rtftabs.h"
 
 namespace quelt::rtf {
 
@@ -46,9 +47,9 @@ void Reader::setProperty(Property property, int value)
     case Property::Position: chr.position = VerticalPosition(value); break;
 
     case Property::Alignment: para.alignment = ParagraphAlignment(value); break;
-    case Property::LeftIndent: para.leftIndent = value; break;
-    case Property::RightIndent: para.rightIndent = value; break;
-    case Property::FirstIndent: para.firstIndent = value; break;
+    case Property::LeftIndent: para.leftIndent = qBound(-MaxTableWidth, value, MaxTableWidth); break;
+    case Property::RightIndent: para.rightIndent = qBound(-MaxTableWidth, value, MaxTableWidth); break;
+    case Property::FirstIndent: para.firstIndent = qBound(-MaxTableWidth, value, MaxTableWidth); break;
     case Property::SpaceBefore: para.spaceBefore = value; break;
     case Property::SpaceAfter: para.spaceAfter = value; break;
     case Property::LineSpacing: para.lineSpacing = value; break;
@@ -58,6 +59,8 @@ void Reader::setProperty(Property property, int value)
         para.nestLevel = value;
         para.inTable = value > 0;
         break;
+    case Property::TabPosition: addTabStop(para, value); break;
+    case Property::TabKind: para.nextTabKind = TabKind(value); break;
 
     case Property::UnicodeSkip: s.unicodeSkip = qBound(0, value, 16); break;
 

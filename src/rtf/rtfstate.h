@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHashFunctions>
+#include <QList>
 #include <QtGlobal>
 
 namespace quelt::rtf {
@@ -48,6 +49,21 @@ inline size_t qHash(const CharState &s, size_t seed = 0)
                       int(s.position), s.bold, s.italic, s.strike, s.hidden, s.caps, s.smallCaps);
 }
 
+enum class TabKind : quint8 { Left, Right, Center, Decimal };
+
+// A tab stop as the file gives it: twips from the left edge of the text column.
+struct TabStop {
+    int position = 0;
+    TabKind kind = TabKind::Left;
+
+    bool operator==(const TabStop &) const = default;
+};
+
+inline size_t qHash(const TabStop &t, size_t seed = 0)
+{
+    return qHashMulti(seed, t.position, int(t.kind));
+}
+
 // Paragraph properties, reset by \pard (to \defpap).
 struct ParaState {
     ParagraphAlignment alignment = ParagraphAlignment::Left; // \ql \qr \qc \qj
@@ -60,6 +76,11 @@ struct ParaState {
     bool lineMultiple = false; // \slmult: \sl is in 240ths of a line
     bool inTable = false;  // \intbl
     int nestLevel = 0;     // \itapN (0 and 1 both mean the outer table)
+    QList<TabStop> tabs;   // \txN, in the order given
+    TabKind nextTabKind = TabKind::Left; // \tqr \tqc \tqdec: the kind of the next \txN
+    // Not a word: the builder sets it for a paragraph with a hanging indent and a tab,
+    // whose first tab goes to the left indent.
+    bool hangingTab = false;
 
     bool operator==(const ParaState &) const = default;
 };
@@ -67,7 +88,8 @@ struct ParaState {
 inline size_t qHash(const ParaState &s, size_t seed = 0)
 {
     return qHashMulti(seed, int(s.alignment), s.leftIndent, s.rightIndent, s.firstIndent,
-                      s.spaceBefore, s.spaceAfter, s.lineSpacing, s.lineMultiple);
+                      s.spaceBefore, s.spaceAfter, s.lineSpacing, s.lineMultiple,
+                      qHashRange(s.tabs.begin(), s.tabs.end()), s.hangingTab);
 }
 
 // The state of one group: copied on '{', dropped on '}'.

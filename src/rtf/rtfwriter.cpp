@@ -3,6 +3,7 @@
 #include "rtf/rtfcodepages.h"
 #include "rtf/rtffields.h"
 #include "rtf/rtfpicture.h"
+#include "rtf/rtftabs.h"
 
 #include <QHash>
 #include <QTextBlock>
@@ -356,6 +357,7 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *end)
     default:
         break;
     }
+    appendTabStops(m_out, f);
     m_out += ' ';
 
     if (block.length() == 1) {

@@ -119,6 +119,16 @@ QString block(const QTextDocument &doc, const QTextBlock &b)
     length("sa", bf.bottomMargin());
     if (bf.lineHeightType() != QTextBlockFormat::SingleHeight)
         battrs << QStringLiteral("lh=%1:%2").arg(bf.lineHeightType()).arg(bf.lineHeight());
+    QStringList tabs;
+    for (const QTextOption::Tab &tab : bf.tabPositions()) {
+        static const char *const kinds[] = {"", "r", "c", "d"};
+        QString t = QString::number(tab.position) + QLatin1String(kinds[qBound(0, int(tab.type), 3)]);
+        if (tab.type == QTextOption::DelimiterTab)
+            t += tab.delimiter;
+        tabs << t;
+    }
+    if (!tabs.isEmpty())
+        battrs << QStringLiteral("tabs=") + tabs.join(u' ');
 
     QString out = QStringLiteral("P");
     if (!battrs.isEmpty())

@@ -8,6 +8,8 @@ namespace quelt::rtf::test {
 
 // A compact, readable picture of a document's model, for comparing documents:
 //   P[center] "plain " "bold"{b} <img 4x3 @8x6>
+//   P[li=48,fi=-24,tabs=24 96r 120c 144d.] "1.\titem"   (tab stops in pixels from the
+//                                  first line's start; r c d: right, centre, decimal)
 //   T 2x2 [ "a" | "b" || "c" | "" ]
 // Character attributes are the effective ones that differ from the document's
 // default font; runs with the same attributes are merged, so two documents that show

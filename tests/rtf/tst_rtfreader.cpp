@@ -20,6 +20,9 @@ private Q_SLOTS:
     void characterFormats();
     void paragraphs_data();
     void paragraphs();
+    void tabStops_data();
+    void tabStops();
+    void tabStopLimits();
     void text_data();
     void text();
     void codePages_data();
@@ -124,6 +127,51 @@ void TestRtfReader::paragraphs_data()
 void TestRtfReader::paragraphs()
 {
     compareModel();
+}
+
+// Stops are in pixels (twips / 15) from where the first line starts.
+void TestRtfReader::tabStops_data()
+{
+    addRows({
+        {"kinds", {"\\tx720\\tqr\\tx2880\\tqc\\tx3600\\tqdec\\tx4320 a\\tab b",
+                   R"(P[tabs=48 192r 240c 288d.] "a\tb")"}},
+        {"a kind is for the next stop only; leaders are ignored", {"\\tqr\\tldot\\tx1440\\tx2160 a",
+                                                                  R"(P[tabs=96r 144] "a")"}},
+        {"stops last until pard", {"\\tx720 a\\par b\\par\\pard c", "P[tabs=48] \"a\"\nP[tabs=48] \"b\"\nP \"c\""}},
+        {"stops of a group are dropped with it", {"{\\tx720 a\\par}b", "P[tabs=48] \"a\"\nP \"b\""}},
+        {"measured from the first line's start", {"\\li720\\fi360\\tx2160 a", R"(P[li=48,fi=24,tabs=72] "a")"}},
+        {"sorted, once each, none behind the line start",
+         {"\\li1440\\tx720\\tx2880\\tx2160\\tqr\\tx2880 a", R"(P[li=96,tabs=48 96] "a")"}},
+        {"hanging indent list item: the tab goes to the left indent",
+         {"\\fi-360\\li720 {\\listtext \\bullet\\tab}Item\\par", "P[li=48,fi=-24,tabs=24] \"\u2022\\tItem\""}},
+        {"hanging indent without a tab needs no stop", {"\\fi-360\\li720 Item", R"(P[li=48,fi=-24] "Item")"}},
+        {"hanging indent with a stop at the indent keeps one",
+         {"\\fi-360\\li720\\tx720 1.\\tab x", R"(P[li=48,fi=-24,tabs=24] "1.\tx")"}},
+        {"hanging indent with a stop before the indent",
+         {"\\fi-720\\li1440\\tx1080 a\\tab b\\tab c", R"(P[li=96,fi=-48,tabs=24 48] "a\tb\tc")"}},
+        {"style sheet stops", {"{\\stylesheet{\\s1\\tqc\\tx1440 T;}}\\pard\\s1 x", R"(P[tabs=96c] "x")"}},
+        {"in a table cell", {"x\\par\\trowd\\cellx3000\\pard\\intbl\\fi-360\\li720\\tx1440 a\\tab b\\cell\\row\\pard y",
+                             "P \"x\"\nT 1x1 [ P[li=48,fi=-24,tabs=24 72] \"a\\tb\" ]\nP \"y\""}},
+    });
+}
+
+void TestRtfReader::tabStops()
+{
+    compareModel();
+}
+
+// A paragraph keeps at most 64 stops; positions beyond any page are dropped.
+void TestRtfReader::tabStopLimits()
+{
+    QByteArray body = "\\tx-2147483648\\tx2147483647\\tx999999999";
+    for (int i = 1; i <= 200; ++i)
+        body += "\\tx" + QByteArray::number(i * 15);
+    QTextDocument doc;
+    QVERIFY(readRtf(rtfDocument(body + " a"), &doc).ok);
+    const QList<QTextOption::Tab> tabs = doc.begin().blockFormat().tabPositions();
+    QCOMPARE(tabs.size(), 64);
+    QCOMPARE(tabs.first().position, 1.0);
+    QCOMPARE(tabs.last().position, 64.0);
 }
 
 void TestRtfReader::text_data()
@@ -362,8 +410,8 @@ void TestRtfReader::documents_data()
                           << "P[sb=16,sa=10.6667,lh=1:108] \"Quarterly report\"{pt=16,fg=#0563c1}\n"
                              "P[center,sa=10.6667,lh=1:108] \"Bold\"{b} \", \" \"italic\"{i} \", \" \"underlined\"{u=1} \" and \" \"red\"{fg=#ff0000} \" text, caf\u00E9 \u20AC 10.\"\n"
                              "P[sa=10.6667,lh=1:108] \"Example page\"{u=1,fg=#0563c1,href=https://example.org/page}\n"
-                             "P[li=48,fi=-24,sa=10.6667,lh=1:108] \"\u2022\\t\"{font=Symbol} \"First item\"\n"
-                             "P[li=48,fi=-24,sa=10.6667,lh=1:108] \"\u2022\\t\"{font=Symbol} \"Second item\"\n"
+                             "P[li=48,fi=-24,sa=10.6667,lh=1:108,tabs=24] \"\u2022\\t\"{font=Symbol} \"First item\"\n"
+                             "P[li=48,fi=-24,sa=10.6667,lh=1:108,tabs=24] \"\u2022\\t\"{font=Symbol} \"Second item\"\n"
                              "P[sa=10.6667,lh=1:108] <img 2x2 #ff0000 @20x20> \" Figure\"\n"
                              "T 1x2 [ P[sa=10.6667,lh=1:108] \"Name\" | P[sa=10.6667,lh=1:108] \"Value\"{b} ]\n"
                              "P[sa=10.6667,lh=1:108] \"The end.\"";
@@ -376,20 +424,24 @@ void TestRtfReader::documents_data()
                                     "P[sa=9.33333,lh=1:115]";
     QTest::newRow("wordpad") << "wordpad-style.rtf" << "Calibri 12pt"
                              << "P[sa=13.3333,lh=1:115] \"Shopping\"{pt=11,b} \" list\"{pt=11}\n"
-                                "P[li=48,fi=-24,sa=13.3333,lh=1:115] \"\u2022\\t\"{font=Symbol,pt=11} \"milk\"{pt=11}\n"
-                                "P[li=48,fi=-24,sa=13.3333,lh=1:115] \"\u2022\\t\"{font=Symbol,pt=11} \"eggs\"{pt=11,fg=#ff0000}\n"
+                                "P[li=48,fi=-24,sa=13.3333,lh=1:115,tabs=24] \"\u2022\\t\"{font=Symbol,pt=11} \"milk\"{pt=11}\n"
+                                "P[li=48,fi=-24,sa=13.3333,lh=1:115,tabs=24] \"\u2022\\t\"{font=Symbol,pt=11} \"eggs\"{pt=11,fg=#ff0000}\n"
                                 "P[center,sa=13.3333,lh=1:115] \"\u041F\u0440\u0438\u0432\u0435\u0442\"{font=Arial,pt=11}\n"
                                 "P[center,sa=13.3333,lh=1:115]{pt=11}\n"
                                 "P[center,sa=13.3333,lh=1:115] \"Done\"{pt=11,i,u=1,fg=#004dbb}";
+    // A stop every 567 twips (one centimetre, rounded down as that writer does).
+    QString textEditTabs = QStringLiteral("tabs=");
+    for (int twips : {566, 1133, 1700, 2267, 2834, 3401, 3968, 4535, 5102, 5669, 6236, 6803})
+        textEditTabs += QString::number(twips / 15.0) + (twips < 6803 ? QStringLiteral(" ") : QString());
     QTest::newRow("textedit") << "textedit-style.rtf" << "Helvetica 12pt"
-                              << "P \"Hello \" \"world\"{font=Helvetica-Bold,b} \", \" \"red\"{fg=#fb0207} \" and \" \"underlined\"{u=1} \".\"\n"
-                                 "P \"Second line \u2013 with a dash.\"\n"
-                                 "P[center] \"Centred \u20AC price\"";
+                              << "P[" + textEditTabs + "] \"Hello \" \"world\"{font=Helvetica-Bold,b} \", \" \"red\"{fg=#fb0207} \" and \" \"underlined\"{u=1} \".\"\n"
+                                 "P[" + textEditTabs + "] \"Second line \u2013 with a dash.\"\n"
+                                 "P[center,tabs=37.7333] \"Centred \u20AC price\"";
     QTest::newRow("pandoc") << "pandoc-style.rtf" << "Helvetica 12pt"
                             << "P[sa=12] \"Heading\"{pt=18,b}\n"
                                "P[sa=12] \"Some \" \"emphasis\"{i} \", \" \"strong\"{b} \" and \" \"code\"{font=Courier} \". A \" \"link\"{u=1,href=https://pandoc.example/} \".\"\n"
-                               "P[li=24,fi=-24] \"\u2022\\tone\"\n"
-                               "P[li=24,fi=-24,sa=12] \"\u2022\\ttwo\"";
+                               "P[li=24,fi=-24,tabs=24] \"\u2022\\tone\"\n"
+                               "P[li=24,fi=-24,sa=12,tabs=24] \"\u2022\\ttwo\"";
 }
 
 void TestRtfReader::documents()

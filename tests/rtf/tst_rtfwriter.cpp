@@ -152,6 +152,33 @@ void TestRtfWriter::roundTrip_data()
         c.setBlockFormat(QTextBlockFormat());
         c.insertText(QStringLiteral("left again"));
     });
+    QTest::newRow("tab stops") << Builder([](QTextDocument &d) {
+        QTextCursor c(&d);
+        auto paragraph = [&c](const QString &text, qreal left, qreal indent, const QList<QTextOption::Tab> &tabs) {
+            QTextBlockFormat f;
+            f.setLeftMargin(left);
+            f.setTextIndent(indent);
+            f.setTabPositions(tabs);
+            c.setBlockFormat(f);
+            c.insertText(text);
+            c.insertBlock();
+        };
+        paragraph(QStringLiteral("kinds\tleft\tright\tcentre\t1.5"), 0, 0,
+                  {QTextOption::Tab(40, QTextOption::LeftTab), QTextOption::Tab(200, QTextOption::RightTab),
+                   QTextOption::Tab(260, QTextOption::CenterTab), QTextOption::Tab(330, QTextOption::DelimiterTab, u'.')});
+        paragraph(QStringLiteral("indented\tfrom the first line"), 30, 20, {QTextOption::Tab(77, QTextOption::LeftTab)});
+        paragraph(QStringLiteral("1.\thanging indent"), 48, -24, {QTextOption::Tab(24, QTextOption::LeftTab)});
+        paragraph(QStringLiteral("a.\thanging, later stops\tx"), 48, -24,
+                  {QTextOption::Tab(24, QTextOption::LeftTab), QTextOption::Tab(120, QTextOption::RightTab)});
+        c.setBlockFormat(QTextBlockFormat());
+        QTextCursor cell = c.insertTable(1, 2)->cellAt(0, 1).firstCursorPosition();
+        QTextBlockFormat inCell;
+        inCell.setTabPositions({QTextOption::Tab(50, QTextOption::CenterTab)});
+        cell.setBlockFormat(inCell);
+        cell.insertText(QStringLiteral("cell\ttab"));
+        c.movePosition(QTextCursor::End);
+        c.insertText(QStringLiteral("after"));
+    });
     QTest::newRow("links") << Builder([](QTextDocument &d) {
         QTextCursor c(&d);
         auto link = [](const QString &href, bool bold) {
