@@ -1,4 +1,5 @@
 #include "rtf/rtfpicture.h"
+#include "rtf/rtftokenizer.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -10,17 +11,6 @@
 namespace quelt::rtf {
 
 namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool withinLimits(QSize size, const ReadLimits &limits)
 {
@@ -190,7 +180,7 @@ void PictureData::appendHex(QByteArrayView text, qint64 maxBytes)
         return;
     data.reserve(data.size() + text.size() / 2);
     for (char c : text) {
-        const int v = hexValue(c);
+        const int v = hexDigitValue(c);
         if (v < 0)
             continue;
         if (m_pendingNibble < 0) {

@@ -28,17 +28,6 @@ Token token(Token::Kind kind)
     return t;
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 Token Tokenizer::next()
@@ -87,8 +76,8 @@ Token Tokenizer::readControl()
     if (!isLetter(c)) {
         ++m_pos;
         if (c == '\'') {
-            const int hi = m_pos < m_input.size() ? hexValue(m_input[m_pos]) : -1;
-            const int lo = m_pos + 1 < m_input.size() ? hexValue(m_input[m_pos + 1]) : -1;
+            const int hi = m_pos < m_input.size() ? hexDigitValue(m_input[m_pos]) : -1;
+            const int lo = m_pos + 1 < m_input.size() ? hexDigitValue(m_input[m_pos + 1]) : -1;
             if (hi < 0 || lo < 0) {
                 // Invalid hex: drop the escape and let the following bytes be read as text.
                 t.kind = Token::Kind::ControlSymbol;
