@@ -25,7 +25,7 @@ enum class Property : quint8 {
     Foreground, Background, Position,
     // paragraph (ParaState)
     Alignment, LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter,
-    LineSpacing, LineMultiple, InTable, NestLevel, TabPosition, TabKind,
+    LineSpacing, LineMultiple, InTable, NestLevel, TabPosition, TabKind, ListNumber, ListLevel,
     // group
     UnicodeSkip,
     // header
@@ -37,6 +37,8 @@ enum class Property : quint8 {
     PictureScaleX, PictureScaleY, BitmapBitsPerPixel, BitmapWidthBytes,
     // table rows
     CellPadding, CellMerge,
+    // list table
+    ListId, LevelNumberFormat,
 };
 
 // Words that do real work.
@@ -59,6 +61,7 @@ enum class Action : quint8 {
     Field,           // \field
     FieldResult,     // \fldrslt
     UnicodeText,     // \ud
+    ListText,        // \listtext \pntext: a list item's marker as text
 };
 
 // \clmgf \clmrg \clvmgf \clvmrg: how a cell of a row definition merges with others.

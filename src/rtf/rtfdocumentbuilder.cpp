@@ -105,6 +105,11 @@ void DocumentBuilder::flushText()
     flushBytes();
     if (m_pendingText.isEmpty())
         return;
+    if (m_listTextOpen) {
+        m_heldListText.emplace_back(m_pendingText, m_pendingChr);
+        m_pendingText.clear();
+        return;
+    }
     if (m_table)
         m_table->addText(m_pendingText, m_pendingChr);
     else
@@ -125,10 +130,12 @@ void DocumentBuilder::applyBlockFormat(const ParaState &para)
 // the cursor's paragraph gets a stop there when it has a tab.
 ParaState DocumentBuilder::shownPara(const ParaState &para) const
 {
-    if (para.firstIndent >= 0 || !m_cursor.block().text().contains(u'\t'))
-        return para;
     ParaState shown = para;
-    shown.hangingTab = true;
+    if (!isListItem(para))
+        shown.list = 0; // no list, or a full one: the paragraph shows its list text
+    const bool listed = shown.list != 0;
+    if (para.firstIndent + (listed ? ListHanging : 0) < 0 && m_cursor.block().text().contains(u'\t'))
+        shown.hangingTab = true;
     return shown;
 }
 
@@ -136,7 +143,9 @@ ParaState DocumentBuilder::shownPara(const ParaState &para) const
 // paragraph the format of its line (its height comes from that).
 void DocumentBuilder::closeBlock(const ParaState &para, const CharState &chr)
 {
-    applyBlockFormat(shownPara(para));
+    const ParaState shown = shownPara(para);
+    applyBlockFormat(shown);
+    addToList(shown);
     if (m_cursor.block().length() == 1)
         m_cursor.setBlockCharFormat(charFormat(chr));
 }
@@ -287,8 +296,11 @@ void DocumentBuilder::finish(const ParaState &para)
     if (m_paragraphJustEnded && m_cursor.block().length() == 1 && m_cursor.block().previous().isValid()
         && m_cursor.atEnd()) {
         m_cursor.deletePreviousChar();
+        addToList(m_endedPara); // the merged paragraph has the format of the removed one
     } else {
-        applyBlockFormat(shownPara(para));
+        const ParaState shown = shownPara(para);
+        applyBlockFormat(shown);
+        addToList(shown);
     }
 }
 
@@ -353,12 +365,21 @@ const QTextBlockFormat &DocumentBuilder::blockFormat(const ParaState &para)
         f.setAlignment(Qt::AlignJustify);
         break;
     }
-    if (para.leftIndent)
-        f.setLeftMargin(toPixels(para.leftIndent));
+    // A list item's text starts at its left indent, after the marker that hangs
+    // before it; Qt indents a list by its level and puts the marker before the text.
+    int leftIndent = para.leftIndent;
+    int firstIndent = para.firstIndent;
+    const QTextListFormat::Style listStyle = m_tables.listStyleOf(para);
+    if (listStyle != QTextListFormat::ListStyleUndefined) {
+        leftIndent -= qRound((para.listLevel + 1) * m_doc->indentWidth() * TwipsPerPixel);
+        firstIndent += ListHanging;
+    }
+    if (leftIndent)
+        f.setLeftMargin(toPixels(leftIndent));
     if (para.rightIndent)
         f.setRightMargin(toPixels(para.rightIndent));
-    if (para.firstIndent)
-        f.setTextIndent(toPixels(para.firstIndent));
+    if (firstIndent)
+        f.setTextIndent(toPixels(firstIndent));
     if (para.spaceBefore)
         f.setTopMargin(toPixels(para.spaceBefore));
     if (para.spaceAfter)
@@ -374,7 +395,7 @@ const QTextBlockFormat &DocumentBuilder::blockFormat(const ParaState &para)
             f.setLineHeight(toPixels(-para.lineSpacing), QTextBlockFormat::FixedHeight);
         }
     }
-    const QList<QTextOption::Tab> tabs = tabPositions(para);
+    const QList<QTextOption::Tab> tabs = tabPositions(para, double(para.leftIndent) + firstIndent);
     if (!tabs.isEmpty())
         f.setTabPositions(tabs);
     return *m_blockFormats.insert(para, f);

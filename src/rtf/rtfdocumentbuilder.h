@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rtf/rtfcodepages.h"
+#include "rtf/rtflists.h"
 #include "rtf/rtfstate.h"
 #include "rtf/rtftablerecording.h"
 
@@ -15,8 +16,11 @@
 #include <QTextTableFormat>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QTextDocument;
+class QTextList;
 class QImage;
 
 namespace quelt::rtf {
@@ -35,9 +39,13 @@ struct DocumentTables {
     int codePage = 1252;               // \ansicpgN, \mac, \pc, \pca
     CharState defaultChar;             // \defchp: what \plain resets to
     ParaState defaultPara;             // \defpap: what \pard resets to
+    QHash<int, ListDefinition> lists;  // \listtable, by \listidN
+    QHash<int, int> listOverrides;     // \listoverridetable: \lsN to its \listidN
 
     QString fontName(int font) const;
     int codePageOf(int font) const;
+    // The style of the paragraph's list level; ListStyleUndefined when it is no list item.
+    QTextListFormat::Style listStyleOf(const ParaState &para) const;
 };
 
 enum class Placement { Body, Table };
@@ -64,6 +72,13 @@ public:
 
     RowDefinition &row() { return m_row; }
 
+    // The marker of a list item as text (\listtext), for readers without lists: held
+    // until the paragraph's properties are known, then dropped for an item of a list
+    // this reader shows (whose marker Qt draws) or inserted for any other paragraph.
+    void beginListText();
+    void endListText();
+    void resolveListText(const ParaState &para);
+
     // The tables changed (fonts, colours, defaults): formats must be made again.
     void invalidateFormats();
 
@@ -79,12 +94,17 @@ private:
     const QTextCharFormat &charFormat(const CharState &chr);
     const QTextBlockFormat &blockFormat(const ParaState &para);
     void closeTable();
+    bool isListItem(const ParaState &para) const;
+    void addToList(const ParaState &para);
     QTextTableFormat tableFormat(const TableRecording &table) const;
 
     QTextDocument *m_doc;
     const DocumentTables &m_tables;
     QTextCursor m_cursor;
     CodePageDecoder m_decoder;
+
+    bool m_listTextOpen = false;
+    std::vector<std::pair<QString, CharState>> m_heldListText;
 
     CharState m_pendingChr;
     QString m_pendingText;
@@ -98,6 +118,11 @@ private:
 
     QHash<CharState, QTextCharFormat> m_charFormats;
     QHash<ParaState, QTextBlockFormat> m_blockFormats;
+    struct ListInProgress {
+        QTextList *list = nullptr;
+        int items = 0;
+    };
+    QHash<std::pair<int, int>, ListInProgress> m_lists; // by \lsN and \ilvlN
 
     RowDefinition m_row;
     std::unique_ptr<TableRecording> m_table; // the table being read, if any

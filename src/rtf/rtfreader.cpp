@@ -12,6 +12,8 @@ void Reader::run()
         case Token::Kind::End:
             m_fallbackToSkip = 0;
             prepareSurrogate();
+            m_builder.endListText();
+            m_builder.resolveListText(m_stack.size() > 1 ? state().para : m_lastRootPara);
             m_builder.finish(m_stack.size() > 1 ? state().para : m_lastRootPara);
             return;
         case Token::Kind::GroupOpen:
@@ -73,6 +75,8 @@ void Reader::closeGroup()
     m_stack.pop_back();
     if (m_stack.size() == 1)
         m_lastRootPara = closed.para; // what the last paragraph ends with
+    if (closed.listText && !state().listText)
+        m_builder.endListText();
     finishGroup(closed);
 }
 
@@ -113,6 +117,12 @@ void Reader::finishGroup(const GroupState &closed)
     case Destination::Picture:
         if (outer != Destination::Picture)
             finishPicture();
+        break;
+    case Destination::ListLevel:
+    case Destination::List:
+    case Destination::ListOverride:
+        if (outer != closed.destination)
+            finishListGroup(closed.destination);
         break;
     default:
         break;
@@ -224,6 +234,10 @@ void Reader::hexByte(int byte)
             m_decoder.append(codePage(), QByteArrayView(&b, 1), m_fieldInstructions[size_t(state().field)]);
         break;
     }
+    case Destination::LevelText:
+        if (m_levelText.size() < MaxLevelText)
+            m_decoder.append(codePage(), QByteArrayView(&b, 1), m_levelText);
+        break;
     default:
         break;
     }
@@ -263,6 +277,10 @@ void Reader::text(QByteArrayView bytes)
         break;
     case Destination::Picture:
         m_picture.appendHex(bytes, m_limits.maxPictureBytes);
+        break;
+    case Destination::LevelText:
+        if (m_levelText.size() < MaxLevelText)
+            m_decoder.append(codePage(), bytes.first(qMin<qsizetype>(bytes.size(), MaxLevelText)), m_levelText);
         break;
     default:
         break;
@@ -310,6 +328,10 @@ void Reader::character(char32_t c)
     case Destination::FieldInstruction:
         if (state().field >= 0)
             m_fieldInstructions[size_t(state().field)] += QChar(unit);
+        break;
+    case Destination::LevelText:
+        if (m_levelText.size() < MaxLevelText)
+            m_levelText += QChar(unit);
         break;
     default:
         break;

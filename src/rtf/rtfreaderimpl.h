@@ -20,6 +20,7 @@ constexpr int MaxTableWidth = 31680 * 4; // twips: four times the widest page th
 constexpr size_t MaxFields = 1 << 20;
 constexpr qsizetype MaxFonts = 4096;
 constexpr qsizetype MaxColours = 4096;
+constexpr qsizetype MaxLevelText = 64; // characters of a \leveltext kept
 
 // A style sheet entry: the properties that \sN stands for.
 struct Style {
@@ -66,6 +67,7 @@ private:
     enum class StyleScope { ParagraphAndCharacters, Characters };
     void applyStyle(int number, StyleScope scope);
     void finishPicture();
+    void finishListGroup(Destination closed);
     int codePage() { return m_tables.codePageOf(state().chr.font); }
     int fontEntryCodePage() const;
     bool consumeFallback();
@@ -105,6 +107,14 @@ private:
     bool m_borderSidePending = false;
     quint8 m_cellMerge = MergeNone; // merge flags for the next \cellx
     ParaState m_lastRootPara;
+
+    // \listtable and \listoverridetable entries being read
+    ListDefinition m_list;
+    int m_listId = 0;
+    int m_levelNumberFormat = 0;
+    QString m_levelText;
+    int m_overrideListId = 0;
+    int m_overrideNumber = 0;
 };
 
 } // namespace quelt::rtf

@@ -61,6 +61,20 @@ void Reader::setProperty(Property property, int value)
         break;
     case Property::TabPosition: addTabStop(para, value); break;
     case Property::TabKind: para.nextTabKind = TabKind(value); break;
+    case Property::ListNumber:
+        if (s.destination == Destination::ListOverride)
+            m_overrideNumber = value;
+        else
+            para.list = value;
+        break;
+    case Property::ListLevel: para.listLevel = qBound(0, value, int(MaxListLevels) - 1); break;
+    case Property::ListId:
+        if (s.destination == Destination::ListOverride)
+            m_overrideListId = value;
+        else if (s.destination == Destination::List)
+            m_listId = value;
+        break;
+    case Property::LevelNumberFormat: m_levelNumberFormat = value; break;
 
     case Property::UnicodeSkip: s.unicodeSkip = qBound(0, value, 16); break;
 
@@ -129,6 +143,7 @@ void Reader::doAction(Action action, const Token &token)
             if (s.para.nestLevel > 1)
                 break; // a nested table's \cell (old writers): kept in the outer cell
             m_builder.place(Placement::Table);
+            m_builder.resolveListText(s.para);
             m_builder.endCell(s.para, s.chr);
         }
         break;
@@ -204,6 +219,13 @@ void Reader::doAction(Action action, const Token &token)
         if (s.destination == Destination::UnicodeChoice)
             s.destination = s.choiceOuter;
         break;
+    case Action::ListText:
+        if (s.destination == Destination::Body && !s.listText) {
+            prepareBody();
+            m_builder.beginListText();
+            s.listText = true;
+        }
+        break;
     }
 }
 
@@ -235,9 +257,32 @@ void Reader::enterDestination(Destination destination)
     case Destination::UnicodeChoice:
         s.choiceOuter = s.destination;
         break;
+    case Destination::List:
+        m_list = ListDefinition{};
+        m_listId = 0;
+        break;
+    case Destination::ListLevel:
+        m_levelNumberFormat = 0;
+        m_levelText.clear();
+        break;
+    case Destination::ListOverride:
+        m_overrideListId = 0;
+        m_overrideNumber = 0;
+        break;
     default:
         break;
     }
+    // The parts of the list tables count only in their places.
+    Destination inside = Destination::Body;
+    switch (destination) {
+    case Destination::List: inside = Destination::ListTable; break;
+    case Destination::ListLevel: inside = Destination::List; break;
+    case Destination::LevelText: inside = Destination::ListLevel; break;
+    case Destination::ListOverride: inside = Destination::ListOverrideTable; break;
+    default: inside = s.destination; break;
+    }
+    if (s.destination != inside)
+        destination = Destination::Skip;
     // A destination inside an ignored one stays ignored.
     if (s.destination != Destination::Skip)
         s.destination = destination;
@@ -259,7 +304,11 @@ void Reader::prepareBody()
 {
     prepareSurrogate();
     const GroupState &s = state();
-    m_builder.place(s.para.inTable ? Placement::Table : Placement::Body);
+    // A list text group often starts with \pard: its text stays where the group started.
+    if (!s.listText) {
+        m_builder.place(s.para.inTable ? Placement::Table : Placement::Body);
+        m_builder.resolveListText(s.para);
+    }
     if (!s.pictureChoice)
         m_choiceTaken = false;
 }
@@ -313,6 +362,31 @@ void Reader::applyStyle(int number, StyleScope scope)
     s.para = it->para;
     s.para.inTable = inTable;
     s.para.nestLevel = nestLevel;
+}
+
+// The end of a \listlevel, \list or \listoverride group: the entry is complete.
+void Reader::finishListGroup(Destination closed)
+{
+    switch (closed) {
+    case Destination::ListLevel:
+        if (m_list.levels.size() < MaxListLevels)
+            m_list.levels.append(listStyle(m_levelNumberFormat, m_levelText));
+        m_levelText.clear();
+        break;
+    case Destination::List:
+        if (m_tables.lists.size() < MaxLists || m_tables.lists.contains(m_listId))
+            m_tables.lists.insert(m_listId, m_list);
+        m_list = ListDefinition{};
+        m_builder.invalidateFormats();
+        break;
+    case Destination::ListOverride:
+        if (m_tables.listOverrides.size() < MaxLists || m_tables.listOverrides.contains(m_overrideNumber))
+            m_tables.listOverrides.insert(m_overrideNumber, m_overrideListId);
+        m_builder.invalidateFormats();
+        break;
+    default:
+        break;
+    }
 }
 
 void Reader::finishPicture()

@@ -17,6 +17,12 @@ enum class Destination : quint8 {
     DefaultChar,      // \defchp
     DefaultPara,      // \defpap
     UnicodeChoice,    // \upr: only its \ud part is read
+    ListTable,        // \listtable
+    List,             // \list in the \listtable
+    ListLevel,        // \listlevel of a \list
+    LevelText,        // \leveltext of a \listlevel
+    ListOverrideTable,// \listoverridetable
+    ListOverride,     // \listoverride in the \listoverridetable
     Skip,             // ignorable and unsupported destinations
 };
 
@@ -78,6 +84,8 @@ struct ParaState {
     int nestLevel = 0;     // \itapN (0 and 1 both mean the outer table)
     QList<TabStop> tabs;   // \txN, in the order given
     TabKind nextTabKind = TabKind::Left; // \tqr \tqc \tqdec: the kind of the next \txN
+    int list = 0;          // \lsN: the \listoverride the paragraph is an item of; 0 is none
+    int listLevel = 0;     // \ilvlN, 0 to 8
     // Not a word: the builder sets it for a paragraph with a hanging indent and a tab,
     // whose first tab goes to the left indent.
     bool hangingTab = false;
@@ -89,7 +97,7 @@ inline size_t qHash(const ParaState &s, size_t seed = 0)
 {
     return qHashMulti(seed, int(s.alignment), s.leftIndent, s.rightIndent, s.firstIndent,
                       s.spaceBefore, s.spaceAfter, s.lineSpacing, s.lineMultiple,
-                      qHashRange(s.tabs.begin(), s.tabs.end()), s.hangingTab);
+                      qHashRange(s.tabs.begin(), s.tabs.end()), s.hangingTab, s.list, s.listLevel);
 }
 
 // The state of one group: copied on '{', dropped on '}'.
@@ -100,6 +108,7 @@ struct GroupState {
     int unicodeSkip = 1;   // \ucN: fallback bytes after each \uN
     int field = -1;        // the \field this group belongs to
     bool pictureChoice = false; // inside \shppict or \nonshppict
+    bool listText = false;      // inside \listtext or \pntext: a list item's marker as text
     Destination choiceOuter = Destination::Body; // where the \ud part of an \upr goes
 };
 

@@ -17,12 +17,11 @@ void addTabStop(ParaState &para, int position)
     para.tabs.append(TabStop{position, kind});
 }
 
-QList<QTextOption::Tab> tabPositions(const ParaState &para)
+QList<QTextOption::Tab> tabPositions(const ParaState &para, double origin)
 {
     QList<QTextOption::Tab> result;
     if (para.tabs.isEmpty() && !para.hangingTab)
         return result;
-    const double origin = double(para.leftIndent) + para.firstIndent;
     auto add = [&result, origin](int twips, TabKind kind) {
         const double position = (twips - origin) / TwipsPerPixel;
         if (position <= 0)
@@ -47,12 +46,11 @@ QList<QTextOption::Tab> tabPositions(const ParaState &para)
     return result;
 }
 
-void appendTabStops(QByteArray &out, const QTextBlockFormat &format)
+void appendTabStops(QByteArray &out, const QTextBlockFormat &format, double origin)
 {
     const QList<QTextOption::Tab> tabs = format.tabPositions();
     if (tabs.isEmpty())
         return;
-    const double origin = format.leftMargin() + format.textIndent();
     qsizetype written = 0;
     for (const QTextOption::Tab &tab : tabs) {
         const double twips = (tab.position + origin) * TwipsPerPixel;

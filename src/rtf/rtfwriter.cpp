@@ -2,6 +2,7 @@
 
 #include "rtf/rtfcodepages.h"
 #include "rtf/rtffields.h"
+#include "rtf/rtflists.h"
 #include "rtf/rtfpicture.h"
 #include "rtf/rtftabs.h"
 
@@ -9,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 #include <QUrl>
 
@@ -124,6 +126,9 @@ private:
     QStringList m_fonts;
     QHash<QRgb, int> m_colourIndexes;
     QList<QColor> m_colours;
+    QHash<const QTextList *, int> m_listNumbers; // \lsN of each list, from 1
+    QList<QTextListFormat::Style> m_listStyles;  // by \lsN - 1
+    QList<int> m_listItems;                      // items written so far, by \lsN - 1
     std::vector<std::optional<QByteArray>> m_prefixes; // by format index
     std::vector<bool> m_used;                          // by format index
 
@@ -161,6 +166,11 @@ void Writer::collectTables()
 {
     fontIndex(m_base.family()); // \f0: the base font
     for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
+        if (const QTextList *list = block.textList(); list && !m_listNumbers.contains(list)) {
+            m_listStyles.append(list->format().style());
+            m_listItems.append(0);
+            m_listNumbers.insert(list, int(m_listStyles.size()));
+        }
         if (block.length() == 1)
             noteFormat(block.charFormatIndex());
         for (auto it = block.begin(); !it.atEnd(); ++it)
@@ -207,6 +217,7 @@ void Writer::writeHeader()
         }
         m_out += "}\n";
     }
+    appendListTables(m_out, m_listStyles);
     // The base font's size and attributes are the document defaults that \plain
     // returns to; every run also states them, for readers that ignore \defchp.
     appendNumber(m_out, "{\\*\\defchp\\f0\\fs", halfPointsOf(m_base));
@@ -329,11 +340,21 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *end)
         m_out += "\\qj";
     else if (a & (Qt::AlignRight | Qt::AlignTrailing) && !(a & Qt::AlignLeft))
         m_out += "\\qr";
-    if (const int v = toTwips(f.leftMargin()))
+    // A list item: its text starts where Qt puts it, after the level's indent; its
+    // marker hangs before it.
+    const QTextList *list = block.textList();
+    const int listNumber = list ? m_listNumbers.value(list) : 0;
+    const int level = list ? qBound(0, list->format().indent() - 1, int(MaxListLevels) - 1) : 0;
+    const double left = f.leftMargin() + (list ? (level + 1) * m_doc.indentWidth() : 0.0);
+    if (listNumber) {
+        appendNumber(m_out, "\\ls", listNumber);
+        appendNumber(m_out, "\\ilvl", level);
+    }
+    if (const int v = toTwips(left))
         appendNumber(m_out, "\\li", v);
     if (const int v = toTwips(f.rightMargin()))
         appendNumber(m_out, "\\ri", v);
-    if (const int v = toTwips(f.textIndent()))
+    if (const int v = toTwips(f.textIndent()) - (listNumber ? ListHanging : 0))
         appendNumber(m_out, "\\fi", v);
     if (const int v = toTwips(f.topMargin()))
         appendNumber(m_out, "\\sb", v);
@@ -357,8 +378,14 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *end)
     default:
         break;
     }
-    appendTabStops(m_out, f);
+    appendTabStops(m_out, f, left + f.textIndent());
     m_out += ' ';
+    if (listNumber) {
+        const int item = ++m_listItems[listNumber - 1];
+        m_out += "{\\listtext\\pard\\plain ";
+        writeText(listMarkerText(m_listStyles[listNumber - 1], item));
+        m_out += "\\tab}";
+    }
 
     if (block.length() == 1) {
         // An empty paragraph keeps the format of its mark: the height of the line.

@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 #include <QUrl>
 
@@ -97,7 +98,10 @@ QString image(const QTextDocument &doc, const QTextImageFormat &f)
         .arg(qRound(shown.height()));
 }
 
-QString block(const QTextDocument &doc, const QTextBlock &b)
+// Lists are numbered in the order their first items come.
+using ListNumbers = QHash<const QTextList *, int>;
+
+QString block(const QTextDocument &doc, const QTextBlock &b, ListNumbers &lists)
 {
     const QTextBlockFormat bf = b.blockFormat();
     QStringList battrs;
@@ -129,6 +133,10 @@ QString block(const QTextDocument &doc, const QTextBlock &b)
     }
     if (!tabs.isEmpty())
         battrs << QStringLiteral("tabs=") + tabs.join(u' ');
+    if (const QTextList *list = b.textList()) {
+        const int number = lists.contains(list) ? lists.value(list) : *lists.insert(list, int(lists.size()) + 1);
+        battrs << QStringLiteral("list=%1:%2:%3").arg(number).arg(int(list->format().style())).arg(list->format().indent());
+    }
 
     QString out = QStringLiteral("P");
     if (!battrs.isEmpty())
@@ -163,24 +171,24 @@ QString block(const QTextDocument &doc, const QTextBlock &b)
     return out;
 }
 
-void frame(const QTextDocument &doc, const QTextFrame *f, QStringList &lines);
+void frame(const QTextDocument &doc, const QTextFrame *f, QStringList &lines, ListNumbers &lists);
 
-QString cellContent(const QTextDocument &doc, const QTextTableCell &cell)
+QString cellContent(const QTextDocument &doc, const QTextTableCell &cell, ListNumbers &lists)
 {
     QStringList parts;
     for (auto it = cell.begin(); !it.atEnd(); ++it) {
         if (it.currentFrame()) {
             QStringList inner;
-            frame(doc, it.currentFrame(), inner);
+            frame(doc, it.currentFrame(), inner, lists);
             parts << inner;
         } else {
-            parts << block(doc, it.currentBlock());
+            parts << block(doc, it.currentBlock(), lists);
         }
     }
     return parts.join(QStringLiteral(" / "));
 }
 
-void table(const QTextDocument &doc, const QTextTable *t, QStringList &lines)
+void table(const QTextDocument &doc, const QTextTable *t, QStringList &lines, ListNumbers &lists)
 {
     QStringList rows;
     for (int r = 0; r < t->rows(); ++r) {
@@ -194,23 +202,23 @@ void table(const QTextDocument &doc, const QTextTable *t, QStringList &lines)
             QString span;
             if (cell.rowSpan() > 1 || cell.columnSpan() > 1)
                 span = QStringLiteral("(%1x%2) ").arg(cell.rowSpan()).arg(cell.columnSpan());
-            cells << span + cellContent(doc, cell);
+            cells << span + cellContent(doc, cell, lists);
         }
         rows << cells.join(QStringLiteral(" | "));
     }
     lines << QStringLiteral("T %1x%2 [ %3 ]").arg(t->rows()).arg(t->columns()).arg(rows.join(QStringLiteral(" || ")));
 }
 
-void frame(const QTextDocument &doc, const QTextFrame *f, QStringList &lines)
+void frame(const QTextDocument &doc, const QTextFrame *f, QStringList &lines, ListNumbers &lists)
 {
     for (auto it = f->begin(); !it.atEnd(); ++it) {
         if (const QTextFrame *child = it.currentFrame()) {
             if (const auto *t = qobject_cast<const QTextTable *>(child))
-                table(doc, t, lines);
+                table(doc, t, lines, lists);
             else
-                frame(doc, child, lines);
+                frame(doc, child, lines, lists);
         } else {
-            lines << block(doc, it.currentBlock());
+            lines << block(doc, it.currentBlock(), lists);
         }
     }
 }
@@ -220,7 +228,8 @@ void frame(const QTextDocument &doc, const QTextFrame *f, QStringList &lines)
 QString describeDocument(const QTextDocument &doc)
 {
     QStringList lines;
-    frame(doc, doc.rootFrame(), lines);
+    ListNumbers lists;
+    frame(doc, doc.rootFrame(), lines, lists);
     return lines.join(u'\n');
 }
 

@@ -10,6 +10,8 @@ namespace quelt::rtf::test {
 //   P[center] "plain " "bold"{b} <img 4x3 @8x6>
 //   P[li=48,fi=-24,tabs=24 96r 120c 144d.] "1.\titem"   (tab stops in pixels from the
 //                                  first line's start; r c d: right, centre, decimal)
+//   P[li=8,list=1:-4:1] "item"   (list 1 in the order lists come, its QTextListFormat
+//                                  style and indent)
 //   T 2x2 [ "a" | "b" || "c" | "" ]
 // Character attributes are the effective ones that differ from the document's
 // default font; runs with the same attributes are merged, so two documents that show

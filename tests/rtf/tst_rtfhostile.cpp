@@ -106,6 +106,11 @@ void TestRtfHostile::hostileInput_data()
     QTest::newRow("20000 rows of merged cells")
         << QByteArray("{\\rtf1 ").append(QByteArray("\\trowd\\clmgf\\cellx1\\clmrg\\cellx2\\intbl a\\cell\\cell\\row ").repeated(20000)).append("}")
         << false << true << QString();
+    QTest::newRow("5000 lists, 100000 items of the last")
+        << QByteArray("{\\rtf1{\\*\\listtable").append(QByteArray("{\\list{\\listlevel\\levelnfc23}\\listid1}").repeated(5000))
+               .append("}{\\*\\listoverridetable").append(QByteArray("{\\listoverride\\listid1\\ls1}").repeated(5000))
+               .append("}\\pard\\ls1 ").append(QByteArray("{\\listtext\\pard\\plain x}a\\par ").repeated(100000)).append("}")
+        << false << true << QString();
     QTest::newRow("100000 format changes in one paragraph")
         << QByteArray("{\\rtf1 ").append(QByteArray("\\b a\\b0 b").repeated(100000)).append("}")
         << false << true << QString();

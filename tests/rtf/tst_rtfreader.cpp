@@ -4,6 +4,7 @@
 #include "rtf/rtfreader.h"
 
 #include <QTextDocument>
+#include <QTextList>
 #include <QTextTable>
 #include <QtTest>
 
@@ -23,6 +24,9 @@ private Q_SLOTS:
     void tabStops_data();
     void tabStops();
     void tabStopLimits();
+    void lists_data();
+    void lists();
+    void listItemLimit();
     void text_data();
     void text();
     void codePages_data();
@@ -172,6 +176,81 @@ void TestRtfReader::tabStopLimits()
     QCOMPARE(tabs.size(), 64);
     QCOMPARE(tabs.first().position, 1.0);
     QCOMPARE(tabs.last().position, 64.0);
+}
+
+namespace {
+
+// List 10 numbers (1. a. i.), list 20 has bullets (disc, circle "o", a symbol font's
+// square), list 30 letters and roman numbers, and a level without a marker.
+const QByteArray ListTables =
+    "{\\*\\listtable"
+    "{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelnfcn0{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}"
+    "{\\listlevel\\levelnfc4{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}\\fi-360\\li1440}"
+    "{\\listlevel\\levelnfc2{\\leveltext\\'02\\'02.;}{\\levelnumbers\\'01;}\\fi-360\\li2160}{\\listname ;}\\listid10}"
+    "{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}}{\\listlevel\\levelnfc23{\\leveltext\\'01o;}}"
+    "{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3929 ?;}}\\listid20}"
+    "{\\list{\\listlevel\\levelnfc3}{\\listlevel\\levelnfc1}{\\listlevel\\levelnfc255}\\listid30}}\n"
+    "{\\*\\listoverridetable{\\listoverride\\listid10\\listoverridecount0\\ls1}{\\listoverride\\listid20\\ls2}"
+    "{\\listoverride\\listid30\\ls3}{\\listoverride\\listid99\\ls4}}\n";
+
+} // namespace
+
+// List items: Qt indents each level by 40 pixels and draws the marker; the item's
+// text starts at its \li (48 pixels for 720 twips) as before.
+void TestRtfReader::lists_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("expected");
+    const QList<std::pair<const char *, std::pair<QByteArray, QString>>> rows = {
+        {"numbered levels, list text dropped",
+         {"\\pard\\ls1\\ilvl0\\li720\\fi-360 {\\listtext 1.\\tab}One\\par\\pard\\ls1\\ilvl1\\li1440\\fi-360 {\\listtext a.\\tab}Sub\\par"
+          "\\pard\\ls1\\ilvl0\\li720\\fi-360{\\listtext\\pard\\plain 2.\\tab}Two\\par\\pard After",
+          "P[li=8,list=1:-4:1] \"One\"\nP[li=16,list=2:-5:2] \"Sub\"\nP[li=8,list=1:-4:1] \"Two\"\nP \"After\""}},
+        {"bullet shapes", {"\\pard\\ls2\\li720\\fi-360 a\\par\\pard\\ls2\\ilvl1\\li1440\\fi-360 b\\par\\pard\\ls2\\ilvl2\\li2160\\fi-360 c",
+                           "P[li=8,list=1:-1:1] \"a\"\nP[li=16,list=2:-2:2] \"b\"\nP[li=24,list=3:-3:3] \"c\""}},
+        {"letters and roman numbers", {"\\pard\\ls3\\li720\\fi-360 a\\par\\pard\\ls3\\ilvl1\\li720\\fi-360 b",
+                                       "P[li=8,list=1:-6:1] \"a\"\nP[li=-32,list=2:-8:2] \"b\""}},
+        {"first-line indent beyond the marker's", {"\\pard\\ls1\\li720\\fi-720 {\\listtext 1.\\tab}a", "P[li=8,fi=-24,list=1:-4:1] \"a\""}},
+        {"list text before the paragraph's properties", {"x\\par{\\listtext 1.\\tab}\\pard\\ls1\\li720\\fi-360 One",
+                                                         "P \"x\"\nP[li=8,list=1:-4:1] \"One\""}},
+        {"pntext of a list item is dropped too", {"\\pard\\ls2\\li720\\fi-360{\\pntext \\bullet\\tab}a", "P[li=8,list=1:-1:1] \"a\""}},
+        {"level without a marker keeps its text", {"\\pard\\ls3\\ilvl2\\li720\\fi-360{\\listtext -\\tab}a",
+                                                   "P[li=48,fi=-24,tabs=24] \"-\\ta\""}},
+        {"unknown list keeps its text", {"\\pard\\ls9\\li720\\fi-360{\\listtext 1.\\tab}a\\par\\pard\\ls4{\\listtext 2.\\tab}b",
+                                         "P[li=48,fi=-24,tabs=24] \"1.\\ta\"\nP \"2.\\tb\""}},
+        {"level past the list's levels keeps its text", {"\\pard\\ls1\\ilvl50\\li720\\fi-360{\\listtext 1.\\tab}a",
+                                                         "P[li=48,fi=-24,tabs=24] \"1.\\ta\""}},
+        {"list item in a table cell", {"x\\par\\trowd\\cellx3000\\pard\\intbl\\ls2\\li720\\fi-360{\\listtext \\bullet\\tab}c\\cell\\row\\pard y",
+                                       "P \"x\"\nT 1x1 [ P[li=8,list=1:-1:1] \"c\" ]\nP \"y\""}},
+        {"tab stops of a list item from its text's start", {"\\pard\\ls1\\li720\\fi-360\\tx720\\tqr\\tx4320 {\\listtext 1.\\tab}a\\tab b",
+                                                            "P[li=8,tabs=240r,list=1:-4:1] \"a\\tb\""}},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.first) << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n" + ListTables + row.second.first + "}")
+                                 << row.second.second;
+}
+
+void TestRtfReader::lists()
+{
+    compareModel();
+}
+
+// Past 512 items of one list level, items stay paragraphs that show their list text.
+void TestRtfReader::listItemLimit()
+{
+    QByteArray body;
+    for (int i = 1; i <= 600; ++i)
+        body += "\\pard\\ls1\\li720\\fi-360{\\listtext " + QByteArray::number(i) + ".\\tab}x\\par ";
+    QTextDocument doc;
+    QVERIFY(readRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}" + ListTables + body + "}", &doc).ok);
+    const QTextList *list = doc.begin().textList();
+    QVERIFY(list);
+    QCOMPARE(list->count(), 512);
+    const QTextBlock last = doc.lastBlock();
+    QCOMPARE(last.textList(), nullptr);
+    QCOMPARE(last.text(), QStringLiteral("600.\tx"));
+    QCOMPARE(last.blockFormat().leftMargin(), 48.0);
+    QCOMPARE(doc.findBlockByNumber(511).text(), QStringLiteral("x"));
 }
 
 void TestRtfReader::text_data()
@@ -410,8 +489,8 @@ void TestRtfReader::documents_data()
                           << "P[sb=16,sa=10.6667,lh=1:108] \"Quarterly report\"{pt=16,fg=#0563c1}\n"
                              "P[center,sa=10.6667,lh=1:108] \"Bold\"{b} \", \" \"italic\"{i} \", \" \"underlined\"{u=1} \" and \" \"red\"{fg=#ff0000} \" text, caf\u00E9 \u20AC 10.\"\n"
                              "P[sa=10.6667,lh=1:108] \"Example page\"{u=1,fg=#0563c1,href=https://example.org/page}\n"
-                             "P[li=48,fi=-24,sa=10.6667,lh=1:108,tabs=24] \"\u2022\\t\"{font=Symbol} \"First item\"\n"
-                             "P[li=48,fi=-24,sa=10.6667,lh=1:108,tabs=24] \"\u2022\\t\"{font=Symbol} \"Second item\"\n"
+                             "P[li=8,sa=10.6667,lh=1:108,list=1:-1:1] \"First item\"\n"
+                             "P[li=8,sa=10.6667,lh=1:108,list=1:-1:1] \"Second item\"\n"
                              "P[sa=10.6667,lh=1:108] <img 2x2 #ff0000 @20x20> \" Figure\"\n"
                              "T 1x2 [ P[sa=10.6667,lh=1:108] \"Name\" | P[sa=10.6667,lh=1:108] \"Value\"{b} ]\n"
                              "P[sa=10.6667,lh=1:108] \"The end.\"";
@@ -422,6 +501,14 @@ void TestRtfReader::documents_data()
                                     "P[center,sa=9.33333,lh=1:115] \"\u4E2D\u6587\"{font=Noto Sans CJK SC}\n"
                                     "T 2x2 [ P \"one\" | P \"two\" || P \"three\" | P \"four\" ]\n"
                                     "P[sa=9.33333,lh=1:115]";
+    QTest::newRow("libreoffice lists") << "lists-libreoffice-style.rtf" << "Liberation Sans 12pt"
+                                       << "P \"Steps:\"\n"
+                                          "P[li=8,list=1:-4:1] \"Open the lid\"\n"
+                                          "P[li=-8,list=2:-5:2] \"carefully\"\n"
+                                          "P[li=8,list=1:-4:1] \"Pour the tea\"\n"
+                                          "P[li=8,list=3:-1:1] \"Milk\"\n"
+                                          "P[li=-8,list=4:-2:2] \"or lemon\"\n"
+                                          "P \"Done.\"";
     QTest::newRow("wordpad") << "wordpad-style.rtf" << "Calibri 12pt"
                              << "P[sa=13.3333,lh=1:115] \"Shopping\"{pt=11,b} \" list\"{pt=11}\n"
                                 "P[li=48,fi=-24,sa=13.3333,lh=1:115,tabs=24] \"\u2022\\t\"{font=Symbol,pt=11} \"milk\"{pt=11}\n"

@@ -6,6 +6,7 @@
 
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QTextTable>
 #include <QtTest>
 
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void rewriteDocuments_data();
     void rewriteDocuments();
     void encoding();
+    void listsWithoutListSupport();
     void pictureKeepsJpegData();
     void missingPictureIsLeftOut();
 };
@@ -55,6 +57,51 @@ QImage solid(int w, int h, const QColor &colour)
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(colour);
     return image;
+}
+
+// A numbered list with a lettered level under it and a tab stop, a bullet list after
+// a plain paragraph, a list with a first-line indent, and a list in a table cell.
+void buildLists(QTextDocument &d)
+{
+    QTextCursor c(&d);
+    c.insertText(QStringLiteral("before"));
+    QTextListFormat numbered;
+    numbered.setStyle(QTextListFormat::ListDecimal);
+    QTextList *outer = c.insertList(numbered);
+    c.insertText(QStringLiteral("one\ttab"));
+    QTextBlockFormat tabbed = c.blockFormat();
+    tabbed.setTabPositions({QTextOption::Tab(100, QTextOption::RightTab)});
+    c.setBlockFormat(tabbed);
+    QTextListFormat lettered;
+    lettered.setStyle(QTextListFormat::ListLowerAlpha);
+    lettered.setIndent(2);
+    c.insertList(lettered);
+    c.insertText(QStringLiteral("one a"));
+    c.insertBlock();
+    c.insertText(QStringLiteral("one b"));
+    c.insertBlock();
+    outer->add(c.block());
+    c.insertText(QStringLiteral("two"));
+    c.insertBlock(QTextBlockFormat());
+    c.insertText(QStringLiteral("between"));
+    for (auto style : {QTextListFormat::ListDisc, QTextListFormat::ListCircle, QTextListFormat::ListSquare,
+                       QTextListFormat::ListUpperAlpha, QTextListFormat::ListLowerRoman, QTextListFormat::ListUpperRoman}) {
+        c.insertBlock(QTextBlockFormat());
+        c.createList(style);
+        c.insertText(QStringLiteral("style %1").arg(int(style)));
+    }
+    c.insertBlock(QTextBlockFormat());
+    QTextBlockFormat indented;
+    indented.setLeftMargin(30);
+    indented.setTextIndent(12);
+    c.setBlockFormat(indented);
+    c.createList(QTextListFormat::ListDecimal);
+    c.insertText(QStringLiteral("indented"));
+    QTextCursor cell = c.insertTable(1, 1)->cellAt(0, 0).firstCursorPosition();
+    cell.createList(QTextListFormat::ListDisc);
+    cell.insertText(QStringLiteral("in a cell"));
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral("after"));
 }
 
 } // namespace
@@ -179,6 +226,7 @@ void TestRtfWriter::roundTrip_data()
         c.movePosition(QTextCursor::End);
         c.insertText(QStringLiteral("after"));
     });
+    QTest::newRow("lists") << Builder([](QTextDocument &d) { buildLists(d); });
     QTest::newRow("links") << Builder([](QTextDocument &d) {
         QTextCursor c(&d);
         auto link = [](const QString &href, bool bold) {
@@ -344,6 +392,23 @@ void TestRtfWriter::rewriteDocuments()
 
 // Characters of code page 1252 are written as its bytes; the rest as \uN with a '?'
 // for readers that do not know \u.
+// A reader that ignores lists shows each item's marker from its \\listtext.
+void TestRtfWriter::listsWithoutListSupport()
+{
+    QTextDocument doc;
+    buildLists(doc);
+    QByteArray rtf = writeRtf(doc);
+    QVERIFY(rtf.contains("\\listtable"));
+    rtf.replace("\\ls", "\\unknownls"); // no paragraph names its list any more
+    QTextDocument plain;
+    QVERIFY(readRtf(rtf, &plain).ok);
+    QCOMPARE(plain.toPlainText(),
+             QStringLiteral("before\n1.\tone\ttab\na.\tone a\nb.\tone b\n2.\ttwo\nbetween\n"
+                            "\u2022\tstyle -1\n\u25E6\tstyle -2\n\u25AA\tstyle -3\nA.\tstyle -6\ni.\tstyle -7\n"
+                            "I.\tstyle -8\n1.\tindented\n\u2022\tin a cell\nafter"));
+    QCOMPARE(plain.rootFrame()->childFrames().size(), 1);
+}
+
 void TestRtfWriter::encoding()
 {
     QTextDocument doc;

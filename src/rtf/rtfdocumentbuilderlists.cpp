@@ -1,0 +1,83 @@
+#include "rtf/rtfdocumentbuilder.h"
+
+#include <QTextDocument>
+#include <QTextList>
+
+// The builder's lists: list items joining QTextLists, and the list text of items held
+// until their paragraph says whether Qt draws the marker.
+
+namespace quelt::rtf {
+
+QTextListFormat::Style DocumentTables::listStyleOf(const ParaState &para) const
+{
+    if (para.list == 0)
+        return QTextListFormat::ListStyleUndefined;
+    const auto override = listOverrides.constFind(para.list);
+    if (override == listOverrides.cend())
+        return QTextListFormat::ListStyleUndefined;
+    const auto list = lists.constFind(*override);
+    if (list == lists.cend() || para.listLevel >= list->levels.size())
+        return QTextListFormat::ListStyleUndefined;
+    return list->levels[para.listLevel];
+}
+
+void DocumentBuilder::beginListText()
+{
+    flushText();
+    m_listTextOpen = true;
+}
+
+void DocumentBuilder::endListText()
+{
+    flushText();
+    m_listTextOpen = false;
+}
+
+void DocumentBuilder::resolveListText(const ParaState &para)
+{
+    if (m_heldListText.empty() || m_listTextOpen)
+        return;
+    flushText();
+    if (!isListItem(para)) {
+        for (const auto &[text, chr] : m_heldListText) {
+            if (m_table)
+                m_table->addText(text, chr);
+            else
+                m_cursor.insertText(text, charFormat(chr));
+        }
+    }
+    m_heldListText.clear();
+}
+
+bool DocumentBuilder::isListItem(const ParaState &para) const
+{
+    if (m_tables.listStyleOf(para) == QTextListFormat::ListStyleUndefined)
+        return false;
+    const auto it = m_lists.constFind({para.list, para.listLevel});
+    return it == m_lists.cend() || it->items < MaxListItems;
+}
+
+// A list item joins the list of its \lsN and level; each level is one QTextList,
+// indented by the level.
+void DocumentBuilder::addToList(const ParaState &para)
+{
+    const QTextListFormat::Style style = m_tables.listStyleOf(para);
+    if (style == QTextListFormat::ListStyleUndefined)
+        return;
+    ListInProgress &entry = m_lists[{para.list, para.listLevel}];
+    if (m_cursor.block().textList())
+        return; // already an item (the last paragraph, after its empty follower went)
+    if (entry.items >= MaxListItems)
+        return;
+    ++entry.items;
+    if (!entry.list) {
+        QTextListFormat format;
+        format.setStyle(style);
+        format.setIndent(para.listLevel + 1);
+        entry.list = m_cursor.createList(format);
+    } else {
+        entry.list->add(m_cursor.block());
+    }
+}
+
+} // namespace quelt::rtf

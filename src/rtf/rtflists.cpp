@@ -1,0 +1,142 @@
+#include "rtf/rtflists.h"
+
+namespace quelt::rtf {
+
+namespace {
+
+// \levelnfcN values.
+enum NumberFormat {
+    Decimal = 0,
+    UpperRoman = 1,
+    LowerRoman = 2,
+    UpperLetter = 3,
+    LowerLetter = 4,
+    Bullet = 23,
+    NoMarker = 255,
+};
+
+int numberFormatOf(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListUpperRoman: return UpperRoman;
+    case QTextListFormat::ListLowerRoman: return LowerRoman;
+    case QTextListFormat::ListUpperAlpha: return UpperLetter;
+    case QTextListFormat::ListLowerAlpha: return LowerLetter;
+    case QTextListFormat::ListDisc:
+    case QTextListFormat::ListCircle:
+    case QTextListFormat::ListSquare: return Bullet;
+    default: return Decimal;
+    }
+}
+
+char16_t bulletOf(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListCircle: return 0x25E6;
+    case QTextListFormat::ListSquare: return 0x25AA;
+    default: return 0x2022;
+    }
+}
+
+} // namespace
+
+QTextListFormat::Style listStyle(int numberFormat, QStringView levelText)
+{
+    switch (numberFormat) {
+    case Decimal: return QTextListFormat::ListDecimal;
+    case UpperRoman: return QTextListFormat::ListUpperRoman;
+    case LowerRoman: return QTextListFormat::ListLowerRoman;
+    case UpperLetter: return QTextListFormat::ListUpperAlpha;
+    case LowerLetter: return QTextListFormat::ListLowerAlpha;
+    case NoMarker: return QTextListFormat::ListStyleUndefined;
+    case Bullet:
+        break;
+    default:
+        return QTextListFormat::ListDecimal; // other numberings: shown as numbers
+    }
+    // Bullets as they are written: "o" in a plain font for a circle, the square of a
+    // symbol font (U+F0A7 or its byte) for a square.
+    for (QChar c : levelText) {
+        switch (c.unicode()) {
+        case u'o':
+        case 0x25E6:
+        case 0x25CB:
+            return QTextListFormat::ListCircle;
+        case 0x25AA:
+        case 0x25A0:
+        case 0x00A7:
+        case 0xF0A7:
+            return QTextListFormat::ListSquare;
+        default:
+            break;
+        }
+    }
+    return QTextListFormat::ListDisc;
+}
+
+void appendListTables(QByteArray &out, const QList<QTextListFormat::Style> &styles)
+{
+    if (styles.isEmpty())
+        return;
+    out += "{\\*\\listtable";
+    for (qsizetype n = 1; n <= styles.size(); ++n) {
+        const QTextListFormat::Style style = styles[n - 1];
+        const QByteArray nfc = QByteArray::number(numberFormatOf(style));
+        out += "\n{\\list\\listtemplateid" + QByteArray::number(n) + "\\listsimple0";
+        for (int level = 0; level < MaxListLevels; ++level) {
+            out += "{\\listlevel\\levelnfc" + nfc + "\\levelnfcn" + nfc
+                   + "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat1";
+            if (style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle
+                || style == QTextListFormat::ListSquare) {
+                out += "{\\leveltext\\'01\\u" + QByteArray::number(int(bulletOf(style))) + " ?;}{\\levelnumbers;}";
+            } else {
+                out += "{\\leveltext\\'02\\'0" + QByteArray::number(level) + ".;}{\\levelnumbers\\'01;}";
+            }
+            out += "\\fi-" + QByteArray::number(ListHanging) + "\\li"
+                   + QByteArray::number((level + 1) * 2 * ListHanging) + '}';
+        }
+        out += "{\\listname ;}\\listid" + QByteArray::number(n) + '}';
+    }
+    out += "}\n{\\*\\listoverridetable";
+    for (qsizetype n = 1; n <= styles.size(); ++n)
+        out += "{\\listoverride\\listid" + QByteArray::number(n) + "\\listoverridecount0\\ls" + QByteArray::number(n) + '}';
+    out += "}\n";
+}
+
+QString listMarkerText(QTextListFormat::Style style, int number)
+{
+    switch (style) {
+    case QTextListFormat::ListDisc:
+    case QTextListFormat::ListCircle:
+    case QTextListFormat::ListSquare:
+        return QString(QChar(bulletOf(style)));
+    case QTextListFormat::ListLowerAlpha:
+    case QTextListFormat::ListUpperAlpha: {
+        const char16_t a = style == QTextListFormat::ListLowerAlpha ? u'a' : u'A';
+        QString letters;
+        for (int n = number; n > 0; n = (n - 1) / 26)
+            letters.prepend(QChar(char16_t(a + (n - 1) % 26)));
+        return letters + u'.';
+    }
+    case QTextListFormat::ListLowerRoman:
+    case QTextListFormat::ListUpperRoman: {
+        if (number < 1 || number >= 5000)
+            break;
+        static const std::pair<int, const char *> numerals[] = {
+            {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+            {40, "xl"}, {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}};
+        QString roman;
+        int n = number;
+        for (const auto &[value, letters] : numerals) {
+            for (; n >= value; n -= value)
+                roman += QLatin1String(letters);
+        }
+        return (style == QTextListFormat::ListUpperRoman ? roman.toUpper() : roman) + u'.';
+    }
+    default:
+        break;
+    }
+    return QString::number(number) + u'.';
+}
+
+} // namespace quelt::rtf
