@@ -22,6 +22,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 #include <QUrl>
 
@@ -395,6 +396,7 @@ private Q_SLOTS:
     void ourRtfOpensInLibreOffice();
     void libreOfficeRtfOpensHere();
     void ourRtfSurvivesLibreOfficeRoundTrip();
+    void listsAndTabStopsSurviveLibreOfficeRoundTrip();
 
 private:
     QString work(const QString &name) const { return m_work.filePath(name); }
@@ -506,6 +508,77 @@ void TestInteropLibreOffice::ourRtfSurvivesLibreOfficeRoundTrip()
     QVERIFY2(read.ok, qPrintable(read.error));
     const QStringList problems = differences(doc, EmptyParagraphs::Keep);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+// Lists and tab stops, ours opened there and saved again as RTF, then opened here:
+// the items are items of lists of the same styles, their markers are not text, and
+// the tab stops are where they were.
+void TestInteropLibreOffice::listsAndTabStopsSurviveLibreOfficeRoundTrip()
+{
+    REQUIRE_OFFICE();
+    QTextDocument doc;
+    doc.setDefaultFont(QFont(kSans, int(kBaseSize)));
+    QTextCursor cursor(&doc);
+    cursor.insertText(QStringLiteral("Intro"));
+    struct Item {
+        QString text;
+        QTextListFormat::Style style;
+        int indent;
+    };
+    const QList<Item> items = {
+        {QStringLiteral("first"), QTextListFormat::ListDecimal, 1},
+        {QStringLiteral("sub"), QTextListFormat::ListLowerAlpha, 2},
+        {QStringLiteral("second"), QTextListFormat::ListDecimal, 1},
+        {QStringLiteral("dot"), QTextListFormat::ListDisc, 1},
+    };
+    QHash<QTextListFormat::Style, QTextList *> lists;
+    for (const Item &item : items) {
+        cursor.insertBlock(QTextBlockFormat());
+        if (QTextList *list = lists.value(item.style)) {
+            list->add(cursor.block());
+        } else {
+            QTextListFormat format;
+            format.setStyle(item.style);
+            format.setIndent(item.indent);
+            lists.insert(item.style, cursor.createList(format));
+        }
+        cursor.insertText(item.text);
+    }
+    QTextBlockFormat tabbed;
+    tabbed.setTabPositions({QTextOption::Tab(60, QTextOption::LeftTab), QTextOption::Tab(300, QTextOption::RightTab)});
+    cursor.insertBlock(tabbed);
+    cursor.insertText(QStringLiteral("name\tkind\tvalue"));
+
+    const QString ours = work(QStringLiteral("lists.rtf"));
+    QVERIFY(writeFile(ours, quelt::rtf::writeRtf(doc)));
+    const QString outDir = work(QStringLiteral("lists-as-rtf"));
+    QVERIFY(QDir().mkpath(outDir));
+    QString error;
+    const QString rtf = m_office.convert(ours, kToRtf, outDir, QString(), &error);
+    QVERIFY2(!rtf.isEmpty(), qPrintable(error));
+    QVERIFY(readFile(rtf) != readFile(ours));
+
+    QTextDocument back;
+    QVERIFY(quelt::rtf::readRtf(readFile(rtf), &back).ok);
+    const QStringList lines = documentLines(back, EmptyParagraphs::Keep);
+    QCOMPARE(lines, QStringList({QStringLiteral("Intro"), QStringLiteral("first"), QStringLiteral("sub"),
+                                 QStringLiteral("second"), QStringLiteral("dot"), QStringLiteral("name kind value")}));
+    QTextBlock block = back.begin().next();
+    for (const Item &item : items) {
+        QCOMPARE(block.text(), item.text);
+        QVERIFY2(block.textList(), qPrintable(item.text));
+        QCOMPARE(block.textList()->format().style(), item.style);
+        QCOMPARE(block.textList()->format().indent(), item.indent);
+        block = block.next();
+    }
+    QCOMPARE(block.textList(), nullptr);
+    QCOMPARE(back.begin().next().textList(), back.begin().next().next().next().textList());
+    const QList<QTextOption::Tab> tabs = block.blockFormat().tabPositions();
+    QCOMPARE(tabs.size(), 2);
+    QCOMPARE(qRound(tabs[0].position), 60);
+    QCOMPARE(tabs[0].type, QTextOption::LeftTab);
+    QCOMPARE(qRound(tabs[1].position), 300);
+    QCOMPARE(tabs[1].type, QTextOption::RightTab);
 }
 
 QTEST_MAIN(TestInteropLibreOffice)
