@@ -103,6 +103,8 @@ private:
     void collectTables();
     void noteFormat(int index);
     void writeHeader();
+    // The base font as character properties: the defaults that \plain returns to.
+    void appendBaseCharacter();
     void writeFrame(const QTextFrame *frame);
     void writeTable(const QTextTable *table);
     void writeCellContent(const QTextTableCell &cell);
@@ -220,26 +222,24 @@ void Writer::writeHeader()
     appendListTables(m_out, m_listStyles);
     // The base font's size and attributes are the document defaults that \plain
     // returns to; every run also states them, for readers that ignore \defchp.
-    appendNumber(m_out, "{\\*\\defchp\\f0\\fs", halfPointsOf(m_base));
-    if (m_base.bold())
-        m_out += "\\b";
-    if (m_base.italic())
-        m_out += "\\i";
-    if (m_base.underline())
-        m_out += "\\ul";
-    if (m_base.strikeOut())
-        m_out += "\\strike";
-    m_out += "}\n";
-    appendNumber(m_out, "\\pard\\plain\\f0\\fs", halfPointsOf(m_base));
-    if (m_base.bold())
-        m_out += "\\b";
-    if (m_base.italic())
-        m_out += "\\i";
-    if (m_base.underline())
-        m_out += "\\ul";
-    if (m_base.strikeOut())
-        m_out += "\\strike";
+    m_out += "{\\*\\defchp";
+    appendBaseCharacter();
+    m_out += "}\n\\pard\\plain";
+    appendBaseCharacter();
     m_out += '\n';
+}
+
+void Writer::appendBaseCharacter()
+{
+    appendNumber(m_out, "\\f0\\fs", halfPointsOf(m_base));
+    if (m_base.bold())
+        m_out += "\\b";
+    if (m_base.italic())
+        m_out += "\\i";
+    if (m_base.underline())
+        m_out += "\\ul";
+    if (m_base.strikeOut())
+        m_out += "\\strike";
 }
 
 void Writer::writeFrame(const QTextFrame *frame)
