@@ -1,7 +1,5 @@
 #include "rtf/documentfile.h"
 
-#include "rtf/rtfcodepages.h"
-
 #include "rtf/rtfreader.h"
 #include "rtf/rtfwriter.h"
 
@@ -12,6 +10,7 @@
 #include <QStringDecoder>
 #include <QTextDocument>
 
+#include <array>
 #include <optional>
 
 namespace quelt::rtf {
@@ -76,6 +75,27 @@ FileResult writeFailure(const QString &path, QFileDevice::FileError error)
     return failure(PathFileAccess);
 }
 
+// Windows-1252 in 0x80..0x9F; the rest of the page is Latin-1. The five holes of the
+// page map to the C1 controls of the same value, as most decoders do. Unlike the RTF
+// codec's tables, plain text keeps its line ends and other control characters.
+constexpr std::array<char16_t, 32> kCp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString decodeCp1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+
 std::optional<QString> decodeStrict(QByteArrayView bytes, QStringConverter::Encoding encoding)
 {
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
@@ -105,11 +125,10 @@ PlainText decodePlainText(const QByteArray &data, QString *text)
     if (bytes.contains('\0'))
         return PlainText::Binary;
     const QByteArrayView body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
-    text->clear();
     if (auto utf8 = decodeStrict(body, QStringConverter::Utf8))
         *text = std::move(*utf8);
     else
-        CodePageDecoder().append(1252, body, *text);
+        *text = decodeCp1252(body);
     return PlainText::Decoded;
 }
 
