@@ -1,5 +1,6 @@
 // The common dialog's own rules: filter strings, the default extension, and how
 // Show reports a cancelled dialog.
+#include "testfiles.h"
 #include "platform/commondialog.h"
 #include "platform/failure.h"
 
@@ -8,11 +9,6 @@
 using namespace quelt;
 
 namespace {
-
-const QString kOpenFilter = QStringLiteral("Text(txt, rtf, wri, log, doc, java) |*.txt;*.doc;*.log; *.rtf; *.wri; *.java;");
-const QString kSaveFilter = QStringLiteral("Text |*.txt; *.rtf; *.doc");
-const QString kPictureFilter =
-    QStringLiteral("All picture files |*.bmp;*.gif;*.jpg;*.jpeg;*.ico;*.cur;*.wmf;*.emf;");
 
 // A host that answers every dialog the same way and counts the calls.
 class FixedHost : public DialogHost {

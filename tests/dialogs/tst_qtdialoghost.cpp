@@ -1,5 +1,6 @@
 // The real common dialogs, driven through their widgets: what each dialog opens
 // with and what the common dialog holds after the user's answer.
+#include "testfiles.h"
 #include "modalscript.h"
 #include "platform/commondialog.h"
 #include "platform/failure.h"
@@ -31,11 +32,6 @@
 using namespace quelt;
 
 namespace {
-
-const QString kOpenFilter = QStringLiteral("Text(txt, rtf, wri, log, doc, java) |*.txt;*.doc;*.log; *.rtf; *.wri; *.java;");
-const QString kSaveFilter = QStringLiteral("Text |*.txt; *.rtf; *.doc");
-const QString kPictureFilter =
-    QStringLiteral("All picture files |*.bmp;*.gif;*.jpg;*.jpeg;*.ico;*.cur;*.wmf;*.emf;");
 
 // Runs show() and returns the failure number it raised, 0 when it returned.
 int failureOf(const std::function<void()> &show)

@@ -1,6 +1,7 @@
 // Reading and writing document files: which bytes become which text, which failure
 // each kind of bad path gives, and that a failed save leaves the old file alone.
 
+#include "testfiles.h"
 #include "rtf/documentfile.h"
 
 #include <QDir>
@@ -22,18 +23,6 @@ using quelt::rtf::loadDocumentFile;
 using quelt::rtf::saveDocumentFile;
 
 namespace {
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A document whose text is bold, so that a load that keeps old formatting shows.
 void fillWithBoldText(QTextDocument *doc, const QString &text)

@@ -1,6 +1,7 @@
 // quelt-rtf: run as a program on files, with its exit status, its output files and its
 // one-line failures; and the plain text it makes of paragraphs and tables.
 
+#include "testfiles.h"
 #include "convert.h"
 
 #include <QFile>
@@ -34,18 +35,6 @@ Run runTool(const QStringList &arguments)
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString fixture(const char *name)

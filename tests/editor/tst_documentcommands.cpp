@@ -1,3 +1,4 @@
+#include "testfiles.h"
 #include "framefixture.h"
 
 #include "platform/olecolor.h"
@@ -6,19 +7,6 @@
 #include <QFileInfo>
 
 using namespace quelt;
-
-namespace {
-
-const QString kOpenFilter = QStringLiteral("Text(txt, rtf, wri, log, doc, java) |*.txt;*.doc;*.log; *.rtf; *.wri; *.java;");
-const QString kSaveFilter = QStringLiteral("Text |*.txt; *.rtf; *.doc");
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestDocumentCommands : public QObject {
     Q_OBJECT
@@ -43,7 +31,7 @@ private Q_SLOTS:
         QCOMPARE(shown.FileName, QString());
         QCOMPARE(shown.Flags, 2);
         QCOMPARE(shown.Filter, kSaveFilter);
-        QVERIFY(readAll(f.dir.filePath("letter.txt")).startsWith("{\\rtf1"));
+        QVERIFY(readFile(f.dir.filePath("letter.txt")).startsWith("{\\rtf1"));
         QCOMPARE(e->frmEditorCD.FileName, QString()); // cleared afterwards
 
         // Opening it again gives back the text and the bold.

@@ -1,3 +1,4 @@
+#include "testfiles.h"
 #include "framefixture.h"
 
 #include "platform/olecolor.h"
@@ -12,13 +13,6 @@ namespace {
 const QStringList kKeys = {"frmEditorWidth",   "frmEditorHeight",  "frmEditorTop",         "frmEditorLeft",
                            "frmEditorWindowState", "rtfBackColor", "rtfTextSize",          "rtfTextUnderline",
                            "rtfTextStrikeThrough", "rtfTextBold",  "rtfTextItalic",        "rtfTextName"};
-
-void putFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 void expectDesignLook(const frmEditor *e)
 {
@@ -149,7 +143,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         FrameFixture f;
-        putFile(f.settingsPath(), bytes);
+        QVERIFY(writeFile(f.settingsPath(), bytes));
         f.start();
         expectDesignLook(f.primary());
         QVERIFY(f.prompts.shown.isEmpty());
@@ -177,7 +171,7 @@ private Q_SLOTS:
         FrameFixture f;
         QByteArray longRecord("\x11\x20\x01\x00\x00\x10\x00\x00\x00\x00\x00\x00", 12);
         longRecord += QByteArray(4096, 'z');
-        putFile(f.settingsPath(), longRecord);
+        QVERIFY(writeFile(f.settingsPath(), longRecord));
         f.start();
         FrameFixture::closeEditor(f.primary());
         const QByteArray bytes = f.settingsBytes();

@@ -7,6 +7,7 @@
 // the table: paragraph and cell texts, and for every run its bold, italic, underline,
 // strike, colour, size, face and its paragraph's alignment.
 
+#include "testfiles.h"
 #include "rtf/rtfreader.h"
 #include "rtf/rtfwriter.h"
 
@@ -310,18 +311,6 @@ QStringList differences(const QTextDocument &doc, EmptyParagraphs empty)
 }
 
 // ---- The peer ------------------------------------------------------------------------
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // LibreOffice headless with a profile of its own, so that it neither meets nor waits
 // for another instance, and each call in a process group of its own, so that a call

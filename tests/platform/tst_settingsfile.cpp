@@ -1,3 +1,4 @@
+#include "testfiles.h"
 #include "platform/failure.h"
 #include "platform/settingsfile.h"
 
@@ -9,19 +10,6 @@ using namespace quelt;
 
 namespace {
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void putBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 } // namespace
 
 class TestSettingsFile : public QObject {
@@ -32,7 +20,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("TextEditor.set");
         writeSettingsRecord(path, QByteArray("abc"));
-        QCOMPARE(fileBytes(path), QByteArray("\x11\x20\x01\x00\x03\x00\x00\x00\x00\x00\x00\x00" "abc", 15));
+        QCOMPARE(readFile(path), QByteArray("\x11\x20\x01\x00\x03\x00\x00\x00\x00\x00\x00\x00" "abc", 15));
         QCOMPARE(readSettingsRecord(path), QByteArray("abc"));
     }
 
@@ -52,7 +40,7 @@ private Q_SLOTS:
         writeSettingsRecord(path, QByteArray(100, 'L'));
         writeSettingsRecord(path, QByteArray("short"));
         QCOMPARE(QFileInfo(path).size(), 112); // not shortened
-        QVERIFY(fileBytes(path).endsWith(QByteArray(95, 'L')));
+        QVERIFY(readFile(path).endsWith(QByteArray(95, 'L')));
         QCOMPARE(readSettingsRecord(path), QByteArray("short"));
     }
 
@@ -74,9 +62,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
         const QString path = dir.filePath("TextEditor.set");
-        putBytes(path, bytes);
+        QVERIFY(writeFile(path, bytes));
         QVERIFY_THROWS_EXCEPTION(Failure, readSettingsRecord(path));
-        QCOMPARE(fileBytes(path), bytes); // reading never changes the file
+        QCOMPARE(readFile(path), bytes); // reading never changes the file
     }
 
     void unopenableFileFails()
