@@ -7,12 +7,14 @@
 
 #include <QColor>
 #include <QHash>
+#include <QPointer>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextList>
 #include <QTextTableFormat>
 
 #include <memory>
@@ -20,7 +22,7 @@
 #include <vector>
 
 class QTextDocument;
-class QTextList;
+
 class QImage;
 
 namespace quelt::rtf {
@@ -119,7 +121,9 @@ private:
     QHash<CharState, QTextCharFormat> m_charFormats;
     QHash<ParaState, QTextBlockFormat> m_blockFormats;
     struct ListInProgress {
-        QTextList *list = nullptr;
+        // The document deletes a list whose last item goes (a paragraph merged away,
+        // say), so the list is held by a guarded pointer.
+        QPointer<QTextList> list;
         int items = 0;
     };
     QHash<std::pair<int, int>, ListInProgress> m_lists; // by \lsN and \ilvlN
