@@ -8,20 +8,12 @@ namespace quelt::rtf {
 
 int TableRecording::internChar(const CharState &chr)
 {
-    const auto it = m_charIndex.constFind(chr);
-    if (it != m_charIndex.cend())
-        return *it;
-    m_charStates.push_back(chr);
-    return *m_charIndex.insert(chr, int(m_charStates.size() - 1));
+    return m_charStates.intern(chr);
 }
 
 int TableRecording::internPara(const ParaState &para)
 {
-    const auto it = m_paraIndex.constFind(para);
-    if (it != m_paraIndex.cend())
-        return *it;
-    m_paraStates.push_back(para);
-    return *m_paraIndex.insert(para, int(m_paraStates.size() - 1));
+    return m_paraStates.intern(para);
 }
 
 // A cell past the last column goes on as a paragraph of the last one, once it has

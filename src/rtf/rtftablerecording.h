@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rtf/rtfstate.h"
+#include "rtf/rtfuniquelist.h"
 
 #include <QHash>
 #include <QImage>
@@ -65,8 +66,8 @@ public:
     const std::vector<Item> &items() const { return m_items; }
     const QString &text() const { return m_text; }
     const Picture &picture(qsizetype index) const { return m_pictures[size_t(index)]; }
-    const CharState &charState(int index) const { return m_charStates[size_t(index)]; }
-    const ParaState &paraState(int index) const { return m_paraStates[size_t(index)]; }
+    const CharState &charState(int index) const { return m_charStates.at(index); }
+    const ParaState &paraState(int index) const { return m_paraStates.at(index); }
 
 private:
     int internChar(const CharState &chr);
@@ -77,10 +78,8 @@ private:
     std::vector<Item> m_items;
     QString m_text;
     std::vector<Picture> m_pictures;
-    std::vector<CharState> m_charStates;
-    QHash<CharState, int> m_charIndex;
-    std::vector<ParaState> m_paraStates;
-    QHash<ParaState, int> m_paraIndex;
+    UniqueList<CharState> m_charStates;
+    UniqueList<ParaState> m_paraStates;
     int m_lastChar = 0;
 
     std::vector<std::pair<int, QList<quint8>>> m_rowMerges; // rows that merge cells

@@ -1,5 +1,7 @@
 #include "rtf/rtfwriter.h"
 
+#include "rtf/rtfuniquelist.h"
+
 #include "rtf/rtfcodepages.h"
 #include "rtf/rtffields.h"
 #include "rtf/rtflists.h"
@@ -124,10 +126,8 @@ private:
     const QList<QTextFormat> m_formats = m_doc.allFormats();
     QByteArray m_out;
 
-    QHash<QString, int> m_fontIndexes;
-    QStringList m_fonts;
-    QHash<QRgb, int> m_colourIndexes;
-    QList<QColor> m_colours;
+    UniqueList<QString> m_fonts;
+    UniqueList<QRgb> m_colours; // written from index 1: index 0 is "automatic"
     QHash<const QTextList *, int> m_listNumbers; // \lsN of each list, from 1
     QList<QTextListFormat::Style> m_listStyles;  // by \lsN - 1
     QList<int> m_listItems;                      // items written so far, by \lsN - 1
@@ -182,39 +182,30 @@ void Writer::collectTables()
 
 int Writer::fontIndex(const QString &family)
 {
-    const auto it = m_fontIndexes.constFind(family);
-    if (it != m_fontIndexes.cend())
-        return *it;
-    m_fonts.append(family);
-    return *m_fontIndexes.insert(family, int(m_fonts.size() - 1));
+    return m_fonts.intern(family);
 }
 
 int Writer::colourIndex(const QColor &colour)
 {
-    const QRgb rgb = colour.rgb();
-    const auto it = m_colourIndexes.constFind(rgb);
-    if (it != m_colourIndexes.cend())
-        return *it;
-    m_colours.append(colour);
-    return *m_colourIndexes.insert(rgb, int(m_colours.size())); // index 0 is "automatic"
+    return m_colours.intern(colour.rgb()) + 1; // index 0 is "automatic"
 }
 
 void Writer::writeHeader()
 {
     m_out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
-    for (qsizetype i = 0; i < m_fonts.size(); ++i) {
+    for (int i = 0; i < m_fonts.size(); ++i) {
         appendNumber(m_out, "{\\f", i);
         m_out += "\\fnil\\fcharset0 ";
-        writeText(m_fonts[i]);
+        writeText(m_fonts.at(i));
         m_out += ";}";
     }
     m_out += "}\n";
     if (!m_colours.isEmpty()) {
         m_out += "{\\colortbl;";
-        for (const QColor &c : std::as_const(m_colours)) {
-            appendNumber(m_out, "\\red", c.red());
-            appendNumber(m_out, "\\green", c.green());
-            appendNumber(m_out, "\\blue", c.blue());
+        for (const QRgb c : m_colours) {
+            appendNumber(m_out, "\\red", qRed(c));
+            appendNumber(m_out, "\\green", qGreen(c));
+            appendNumber(m_out, "\\blue", qBlue(c));
             m_out += ';';
         }
         m_out += "}\n";
