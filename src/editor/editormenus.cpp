@@ -25,8 +25,8 @@ void frmEditor::buildMenus()
     m.mnuOpen = addItem(m.mnuFile, "mnuOpen", "&Open...");
     m.mnuSaveAs = addItem(m.mnuFile, "mnuSaveAs", "&Save As...");
     addSeparator(m.mnuFile, "l18");
-    m.mnuPrint = addItem(m.mnuFile, "mnuPrint", "&Print", kPending);
-    m.mnuSend = addItem(m.mnuFile, "mnuSend", "Se&nd...", kPending);
+    m.mnuPrint = addItem(m.mnuFile, "mnuPrint", "&Print");
+    m.mnuSend = addItem(m.mnuFile, "mnuSend", "Se&nd...");
     addSeparator(m.mnuFile, "l4");
     m.mnuExit = addItem(m.mnuFile, "mnuExit", "Close Text&Editor");
 
@@ -68,8 +68,8 @@ void frmEditor::buildMenus()
     m.mnuROpen = addItem(m.mnuRClick, "mnuROpen", "Open...");
     m.mnuRSaveAS = addItem(m.mnuRClick, "mnuRSaveAS", "Save As...");
     addSeparator(m.mnuRClick, "l10");
-    m.mnuRPrint = addItem(m.mnuRClick, "mnuRPrint", "Print", kPending);
-    m.mnuRSend = addItem(m.mnuRClick, "mnuRSend", "Send...", kPending);
+    m.mnuRPrint = addItem(m.mnuRClick, "mnuRPrint", "Print");
+    m.mnuRSend = addItem(m.mnuRClick, "mnuRSend", "Send...");
     addSeparator(m.mnuRClick, "l9");
     m.mnuRFont = addItem(m.mnuRClick, "mnuRFont", "Font", kPending);
     m.mnuRBC = addItem(m.mnuRClick, "mnuRBC", "BackColor", kPending);
@@ -101,6 +101,10 @@ void frmEditor::buildMenus()
     bind(m.mnuAbout, &frmEditor::mnuAbout_Click);
     bind(m.mnuROpen, &frmEditor::mnuROpen_Click);
     bind(m.mnuRSaveAS, &frmEditor::mnuRSaveAS_Click);
+    bind(m.mnuPrint, &frmEditor::mnuPrint_Click);
+    bind(m.mnuRPrint, &frmEditor::mnuRPrint_Click);
+    bind(m.mnuSend, &frmEditor::mnuSend_Click);
+    bind(m.mnuRSend, &frmEditor::mnuRSend_Click);
 }
 
 QList<QMenu *> frmEditor::menuBarMenus() const

@@ -2,6 +2,8 @@
 
 #include "catalogue/publisher.h"
 #include "editor/editorhost.h"
+#include "editor/mailcommands.h"
+#include "editor/printcommands.h"
 #include "platform/failure.h"
 #include "platform/menubuilder.h"
 #include "platform/olecolor.h"
@@ -70,6 +72,8 @@ frmEditor::frmEditor(EditorHost &host, QWidget *parent)
     connect(Rtf, &RichTextBox::MouseDown, this, &frmEditor::Rtf_MouseDown);
 
     frmEditorCD.CancelError = true;
+    m_print = std::make_unique<PrintCommands>(*Rtf, frmEditorCD, *m_services.prompts);
+    m_mail = std::make_unique<MailCommands>(*Rtf, *m_services.prompts);
     buildMenus();
 
     // The design client area, with the title bar and frame around it.
@@ -191,6 +195,11 @@ void frmEditor::setWindowStateValue(WindowState state)
     case WindowState::Maximized: showMaximized(); break;
     }
 }
+
+void frmEditor::mnuPrint_Click() { m_print->print(); }
+void frmEditor::mnuRPrint_Click() { mnuPrint_Click(); }
+void frmEditor::mnuSend_Click() { m_mail->send(); }
+void frmEditor::mnuRSend_Click() { m_mail->send(); }
 
 void frmEditor::mnuExit_Click() { close(); }
 void frmEditor::mnuCascade_Click() { m_host.Arrange(0); }

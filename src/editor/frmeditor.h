@@ -6,6 +6,7 @@
 #include "platform/settingsbag.h"
 
 #include <QByteArray>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -14,6 +15,8 @@ class QToolBar;
 namespace quelt {
 
 class EditorHost;
+class MailCommands;
+class PrintCommands;
 struct Services;
 
 // Window states as the settings store keeps them.
@@ -78,6 +81,9 @@ public:
     CommonDialog frmEditorCD;
     EditorMenus menus;
 
+    // The Send command's group, with the window's mail session and message objects.
+    MailCommands &mailCommands() { return *m_mail; }
+
     const SettingsBag &settingsBag() const { return m_bag; }
     const QByteArray &settingsImage() const { return m_settingsImage; }
 
@@ -90,6 +96,10 @@ public Q_SLOTS:
     void mnuSaveAs_Click();
     void mnuRSaveAS_Click();
     void mnuRefresh_Click();
+    void mnuPrint_Click();
+    void mnuRPrint_Click();
+    void mnuSend_Click();
+    void mnuRSend_Click();
     // Window and help commands.
     void mnuExit_Click();
     void mnuCascade_Click();
@@ -124,6 +134,8 @@ private:
     bool m_loaded = false;
     bool m_unloaded = false;
     std::optional<WindowState> m_pendingState;
+    std::unique_ptr<PrintCommands> m_print;
+    std::unique_ptr<MailCommands> m_mail;
 };
 
 } // namespace quelt

@@ -22,7 +22,8 @@ inline constexpr int Overflow = 6;
 inline constexpr int TypeMismatch = 13;
 inline constexpr int InvalidPropertyValue = 380;
 inline constexpr int InvalidPicture = 481;
-inline constexpr int PrinterError = 482;
+inline constexpr int PrinterError = 482;      // the printer or the print system refused the job
+inline constexpr int NoPrinter = 484;         // no printer chosen, or none set up
 inline constexpr int PropertyNotFound = 327; // a settings bag has no value of that name
 inline constexpr int Cancel = 32755;         // the user cancelled a common dialog
 } // namespace err

@@ -128,8 +128,10 @@ bool QtDialogHost::showFont(CommonDialog &dialog)
 
 bool QtDialogHost::showPrinter(CommonDialog &dialog)
 {
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    // The dialog keeps its printer, and what the user set on it, between uses.
+    std::shared_ptr<QPrinter> printer = dialog.hDC ? dialog.hDC : std::make_shared<QPrinter>(QPrinter::HighResolution);
     QPrintDialog box(printer.get(), parentWidget());
+    box.setWindowTitle(dialog.DialogTitle.isEmpty() ? QObject::tr("Print") : dialog.DialogTitle);
 
     QAbstractPrintDialog::PrintDialogOptions options = box.options();
     options.setFlag(QAbstractPrintDialog::PrintSelection, !(dialog.Flags & kPrintNoSelection));
@@ -144,7 +146,7 @@ bool QtDialogHost::showPrinter(CommonDialog &dialog)
     if (box.exec() != QDialog::Accepted)
         return false;
     if (!printer->isValid())
-        fail(err::PrinterError);
+        fail(err::NoPrinter);
     dialog.hDC = std::move(printer);
     return true;
 }

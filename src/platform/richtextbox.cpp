@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/olecolor.h"
+#include "platform/printer.h"
 #include "platform/twips.h"
 #include "rtf/documentfile.h"
 
@@ -10,6 +11,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <memory>
 
 namespace quelt {
 
@@ -22,6 +25,31 @@ QString plainFromSelection(QString text)
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return text;
+}
+
+// The selection as a document of its own. A fragment carries the text and its
+// formats but not the pictures, which the document holds as resources: those are
+// copied over by name.
+std::unique_ptr<QTextDocument> documentOfSelection(const QTextDocument &source, const QTextCursor &selection)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDefaultFont(source.defaultFont());
+    doc->setDefaultTextOption(source.defaultTextOption());
+    doc->setDocumentMargin(source.documentMargin());
+    doc->setMetaInformation(QTextDocument::DocumentTitle, source.metaInformation(QTextDocument::DocumentTitle));
+    QTextCursor(doc.get()).insertFragment(selection.selection());
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QUrl name(format.toImageFormat().name());
+            const QVariant picture = source.resource(QTextDocument::ImageResource, name);
+            if (picture.isValid())
+                doc->addResource(QTextDocument::ImageResource, name, picture);
+        }
+    }
+    return doc;
 }
 
 } // namespace
@@ -335,6 +363,17 @@ void RichTextBox::SaveFile(const QString &path)
     const rtf::FileResult result = rtf::saveDocumentFile(path, *document());
     if (!result.ok())
         throw Failure(result.number, result.description);
+}
+
+void RichTextBox::SelPrint(QPrinter *hDC)
+{
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) {
+        printDocument(*document(), hDC);
+        return;
+    }
+    const std::unique_ptr<QTextDocument> selection = documentOfSelection(*document(), cursor);
+    printDocument(*selection, hDC);
 }
 
 void RichTextBox::Refresh()

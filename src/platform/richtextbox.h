@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 
+class QPrinter;
+
 namespace quelt {
 
 // Paragraph alignment values of the control: 0 left, 1 right, 2 centre.
@@ -77,6 +79,11 @@ public:
     // document to a file as RTF. Failures raise with the file's failure number.
     void LoadFile(const QString &path);
     void SaveFile(const QString &path);
+
+    // Prints the selection as a document of its own (its formatting, tables and
+    // pictures included), or the whole document when nothing is selected, as one
+    // job on the printer (see printDocument for the failures).
+    void SelPrint(QPrinter *hDC);
 
     void Refresh();
     void SetFocus();

@@ -39,7 +39,7 @@ private Q_SLOTS:
         QCOMPARE(m.mnuFile->title(), QStringLiteral("&File"));
         QCOMPARE(describe(m.mnuFile),
                  (QStringList{"mnuNewEditor New &Editor", "mnuNew &New Page", "mnuOpen &Open...", "mnuSaveAs &Save As...",
-                              "l18 -", "mnuPrint &Print (off)", "mnuSend Se&nd... (off)", "l4 -",
+                              "l18 -", "mnuPrint &Print", "mnuSend Se&nd...", "l4 -",
                               "mnuExit Close Text&Editor"}));
         QCOMPARE(m.mnuEdit->title(), QStringLiteral("&Edit"));
         QCOMPARE(describe(m.mnuEdit),
@@ -57,7 +57,7 @@ private Q_SLOTS:
         QCOMPARE(describe(m.mnuHelp), (QStringList{"mnuAbout &About Quelt Editor... (off)"}));
         QCOMPARE(describe(m.mnuRClick),
                  (QStringList{"mnuRInsertImage Insert Image... (off)", "l14 -", "mnuROpen Open...",
-                              "mnuRSaveAS Save As...", "l10 -", "mnuRPrint Print (off)", "mnuRSend Send... (off)",
+                              "mnuRSaveAS Save As...", "l10 -", "mnuRPrint Print", "mnuRSend Send...",
                               "l9 -", "mnuRFont Font (off)", "mnuRBC BackColor (off)", "l6 -",
                               "mnuRAL Align Left (off)", "mnuRAC Align Center (off)", "mnuRAR Align Right (off)",
                               "l5 -", "mnuRFind Find (off)", "mnuRFindNext Find Next (off)", "l12 -",

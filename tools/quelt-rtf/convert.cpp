@@ -1,7 +1,9 @@
 #include "convert.h"
 
 #include "rtf/documentfile.h"
+#include "rtf/documentpdf.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextBlock>
@@ -102,6 +104,20 @@ QString writeBytes(const QString &path, const QByteArray &bytes)
     return {};
 }
 
+// The document printed as the editor prints it, on the locale's paper.
+QString writePdfFile(const QString &path, const QTextDocument &doc)
+{
+    rtf::PdfPage page;
+    page.layout = rtf::localePageLayout();
+    page.title = QFileInfo(path).completeBaseName();
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    const QString error = rtf::writePdf(doc, pdf, page);
+    if (!error.isEmpty())
+        return writeFailure(path, error);
+    return writeBytes(path, pdf.data());
+}
+
 } // namespace
 
 OutputFormat formatForPath(const QString &path)
@@ -113,6 +129,8 @@ OutputFormat formatForPath(const QString &path)
         return OutputFormat::Text;
     if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
         return OutputFormat::Html;
+    if (suffix == QLatin1String("pdf"))
+        return OutputFormat::Pdf;
     return OutputFormat::Unknown;
 }
 
@@ -127,7 +145,7 @@ QString convertFile(const QString &in, const QString &out)
 {
     const OutputFormat format = formatForPath(out);
     if (format == OutputFormat::Unknown)
-        return QStringLiteral("cannot write %1: unknown output format (use .rtf, .txt or .html)").arg(out);
+        return QStringLiteral("cannot write %1: unknown output format (use .rtf, .txt, .html or .pdf)").arg(out);
 
     QTextDocument doc;
     const rtf::FileResult loaded = rtf::loadDocumentFile(in, &doc);
@@ -145,6 +163,8 @@ QString convertFile(const QString &in, const QString &out)
         return writeBytes(out, documentText(doc).toUtf8());
     case OutputFormat::Html:
         return writeBytes(out, doc.toHtml().toUtf8());
+    case OutputFormat::Pdf:
+        return writePdfFile(out, doc);
     case OutputFormat::Unknown:
         break;
     }

@@ -7,7 +7,7 @@ class QTextDocument;
 namespace quelt::tool {
 
 // The formats the converter writes, chosen by the output file's extension.
-enum class OutputFormat { Rtf, Text, Html, Unknown };
+enum class OutputFormat { Rtf, Text, Html, Pdf, Unknown };
 
 OutputFormat formatForPath(const QString &path);
 

@@ -1,7 +1,9 @@
 // quelt-rtf: converts documents with the editor's own RTF codec.
 //   quelt-rtf convert IN OUT
 // IN is read as the editor opens files (RTF, or plain text); OUT's extension chooses
-// what is written: .rtf, .txt (UTF-8, one line per paragraph) or .html.
+// what is written: .rtf, .txt (UTF-8, one line per paragraph), .html, or .pdf (the
+// document printed as the editor prints it, on A4 or on Letter where the locale
+// measures in US units).
 
 #include "convert.h"
 
@@ -17,7 +19,7 @@ constexpr int ExitUsage = 2;
 
 const char kUsage[] =
     "usage: quelt-rtf convert IN OUT\n"
-    "  OUT's extension chooses the format: .rtf, .txt (UTF-8) or .html\n";
+    "  OUT's extension chooses the format: .rtf, .txt (UTF-8), .html or .pdf\n";
 
 // Qt's own warnings (a missing runtime folder, font configuration) are no concern of
 // someone converting a file, and the failure of a conversion must stay one line.

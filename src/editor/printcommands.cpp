@@ -1,0 +1,30 @@
+#include "editor/printcommands.h"
+
+#include "platform/commondialog.h"
+#include "platform/policies.h"
+#include "platform/richtextbox.h"
+
+namespace quelt {
+
+PrintCommands::PrintCommands(RichTextBox &rtf, CommonDialog &dialog, Prompts &prompts)
+    : m_rtf(rtf), m_dialog(dialog), m_prompts(prompts)
+{
+}
+
+void PrintCommands::print()
+{
+    CommonDialog &cd = m_dialog;
+    stepRetry(m_prompts, CancelRule::EndsCommand,
+              {
+                  [&] { cd.DialogTitle = QStringLiteral("Print"); },
+                  [&] { cd.CancelError = true; },
+                  [&] { cd.Flags = cdl::PrintReturnDC | cdl::PrintNoPageNums; },
+                  // Offered as the range only; what prints depends on the selection
+                  // alone when SelPrint runs.
+                  [&] { cd.Flags = m_rtf.SelLength() == 0 ? cd.Flags : cd.Flags + cdl::PrintSelection; },
+                  [&] { cd.ShowPrinter(); },
+                  [&] { m_rtf.SelPrint(cd.hDC.get()); },
+              });
+}
+
+} // namespace quelt

@@ -1,0 +1,258 @@
+// File > Print: the printer dialog on the window's common dialog, then the control
+// prints the selection, or everything, as one job. The printers here print to PDF
+// files, which poppler reads back.
+#include "framefixture.h"
+#include "pdftext.h"
+
+#include "editor/printcommands.h"
+#include "platform/failure.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPrinter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+
+using namespace quelt;
+
+namespace {
+
+std::shared_ptr<QPrinter> pdfPrinter(const QString &path)
+{
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    return printer;
+}
+
+// "Before" / a bold line with a picture / a 2 x 2 table / "After": the middle two
+// are what the tests select.
+void fillDocument(RichTextBox &rtf)
+{
+    rtf.setText(QString());
+    QTextDocument *doc = rtf.document();
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pict1")), picture);
+
+    QTextCursor c(doc);
+    c.insertText(QStringLiteral("Before the selection"));
+    c.insertBlock();
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    c.insertText(QStringLiteral("Selected bold words "), bold);
+    QTextImageFormat image;
+    image.setName(QStringLiteral("pict1"));
+    c.insertImage(image);
+    c.insertBlock();
+    QTextTable *table = c.insertTable(2, 2);
+    table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("CellA"));
+    table->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("CellB"));
+    table->cellAt(1, 0).firstCursorPosition().insertText(QStringLiteral("CellC"));
+    table->cellAt(1, 1).firstCursorPosition().insertText(QStringLiteral("CellD"));
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral("After the selection"));
+}
+
+// Selects from the start of the bold line to the end of the table.
+void selectMiddle(RichTextBox &rtf)
+{
+    const QString text = rtf.Text();
+    const int start = int(text.indexOf(QStringLiteral("Selected")));
+    const int end = int(text.indexOf(QStringLiteral("CellD"))) + 5;
+    rtf.setSelStart(start);
+    rtf.setSelLength(end - start);
+}
+
+// Answers the first box with Retry after putting right what made the step fail.
+struct FixThenRetry : Prompts {
+    explicit FixThenRetry(std::function<void()> fix) : m_fix(std::move(fix)) {}
+    MsgResult msgBox(const QString &text, MsgStyle, const QString &title) override
+    {
+        boxes.append({title, text});
+        if (boxes.size() > 1)
+            return MsgResult::Abort;
+        m_fix();
+        return MsgResult::Retry;
+    }
+    QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
+    QList<std::pair<QString, QString>> boxes; // title, text
+    std::function<void()> m_fix;
+};
+
+QString squeezed(const QString &text)
+{
+    return text.simplified();
+}
+
+} // namespace
+
+class TestPrintCommands : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void printsTheSelectionAloneOrEverything_data()
+    {
+        QTest::addColumn<bool>("select");
+        QTest::addColumn<int>("rangeChosen"); // what the user switches the dialog to
+        QTest::addColumn<int>("flagsShown");
+
+        QTest::newRow("selection, dialog switched to all pages")
+            << true << int(QPrinter::AllPages) << 265;
+        QTest::newRow("selection, dialog left on the selection")
+            << true << int(QPrinter::Selection) << 265;
+        QTest::newRow("nothing selected, dialog switched to the selection")
+            << false << int(QPrinter::Selection) << 264;
+    }
+
+    void printsTheSelectionAloneOrEverything()
+    {
+        QFETCH(bool, select);
+        QFETCH(int, rangeChosen);
+        QFETCH(int, flagsShown);
+
+        FrameFixture f;
+        f.start();
+        frmEditor *e = f.primary();
+        fillDocument(*e->Rtf);
+        if (select)
+            selectMiddle(*e->Rtf);
+        const QString out = f.dir.filePath(QStringLiteral("out.pdf"));
+        f.dialogs.accept([&](CommonDialog &d) {
+            d.hDC = pdfPrinter(out);
+            d.hDC->setPrintRange(QPrinter::PrintRange(rangeChosen));
+            d.hDC->setCopyCount(3); // has no effect of the command's own
+        });
+        e->menus.mnuPrint->trigger();
+
+        QCOMPARE(f.dialogs.shown.size(), 1);
+        const CommonDialog &shown = f.dialogs.shown[0].dialog;
+        QCOMPARE(f.dialogs.shown[0].kind, ScriptedDialogHost::Printer);
+        QCOMPARE(shown.DialogTitle, QStringLiteral("Print"));
+        QVERIFY(shown.CancelError);
+        QCOMPARE(shown.Flags, flagsShown);
+        QVERIFY(f.prompts.shown.isEmpty());
+        // The dialog keeps what the command set.
+        QCOMPARE(e->frmEditorCD.Flags, flagsShown);
+
+        const QString text = squeezed(pdfText(out));
+        QVERIFY2(text.contains(QStringLiteral("Selected bold words")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("CellA")) && text.contains(QStringLiteral("CellD")), qPrintable(text));
+        QCOMPARE(text.contains(QStringLiteral("Before the selection")), !select);
+        QCOMPARE(text.contains(QStringLiteral("After the selection")), !select);
+        // The picture prints with the text, once, whether selected or not.
+        QCOMPARE(pdfImages(out), 1);
+        QCOMPARE(pdfPages(out), 1);
+    }
+
+    void severalPagesInOneJobInOrder()
+    {
+        FrameFixture f;
+        f.start();
+        frmEditor *e = f.primary();
+        QStringList lines;
+        for (int i = 1; i <= 400; ++i)
+            lines << QStringLiteral("Paragraph number %1 of the long letter.").arg(i);
+        e->Rtf->setText(lines.join(QLatin1Char('\n')));
+        const QString out = f.dir.filePath(QStringLiteral("long.pdf"));
+        f.dialogs.accept([&](CommonDialog &d) { d.hDC = pdfPrinter(out); });
+        e->mnuRPrint_Click();
+
+        QVERIFY(f.prompts.shown.isEmpty());
+        QVERIFY2(pdfPages(out) > 3, qPrintable(QString::number(pdfPages(out))));
+        const QString text = pdfText(out);
+        qsizetype at = 0;
+        for (int i = 1; i <= 400; ++i) {
+            const qsizetype next = text.indexOf(QStringLiteral("Paragraph number %1 of").arg(i), at);
+            QVERIFY2(next >= at, qPrintable(QStringLiteral("paragraph %1 missing or out of order").arg(i)));
+            at = next;
+        }
+    }
+
+    void cancelPrintsNothingAndShowsNothing()
+    {
+        FrameFixture f;
+        f.start();
+        frmEditor *e = f.primary();
+        e->Rtf->setText(QStringLiteral("Not to be printed"));
+        const QString out = f.dir.filePath(QStringLiteral("out.pdf"));
+        e->frmEditorCD.hDC = pdfPrinter(out); // a printer from an earlier print
+        f.dialogs.cancel();
+        e->menus.mnuPrint->trigger();
+        QCOMPARE(f.dialogs.shown.size(), 1);
+        QVERIFY(f.prompts.shown.isEmpty());
+        QVERIFY(!QFileInfo::exists(out));
+    }
+
+    // The printer dialog itself fails; Ignore goes on to print with the printer the
+    // dialog holds, which may be none.
+    void failedDialogStepAndIgnore_data()
+    {
+        QTest::addColumn<bool>("printerHeld");
+        QTest::addColumn<QList<MsgResult>>("answers");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<bool>("printed");
+
+        QTest::newRow("no printer, ignore twice")
+            << false << QList<MsgResult>{MsgResult::Ignore, MsgResult::Ignore} << QStringList{"484", "484"} << false;
+        QTest::newRow("no printer, abort") << false << QList<MsgResult>{MsgResult::Abort} << QStringList{"484"} << false;
+        QTest::newRow("printer held, ignore prints on it")
+            << true << QList<MsgResult>{MsgResult::Ignore} << QStringList{"484"} << true;
+    }
+
+    void failedDialogStepAndIgnore()
+    {
+        QFETCH(bool, printerHeld);
+        QFETCH(QList<MsgResult>, answers);
+        QFETCH(QStringList, titles);
+        QFETCH(bool, printed);
+
+        FrameFixture f;
+        f.start();
+        frmEditor *e = f.primary();
+        e->Rtf->setText(QStringLiteral("Printed after all"));
+        const QString out = f.dir.filePath(QStringLiteral("held.pdf"));
+        if (printerHeld)
+            e->frmEditorCD.hDC = pdfPrinter(out);
+        f.dialogs.accept([](CommonDialog &) { fail(err::NoPrinter); });
+        for (MsgResult answer : answers)
+            f.prompts.answer(answer);
+        e->menus.mnuPrint->trigger();
+
+        QStringList shownTitles;
+        for (const auto &box : f.prompts.shown) {
+            QCOMPARE(box.style, MsgStyle::CriticalAbortRetryIgnore);
+            QCOMPARE(box.text, QStringLiteral("No printer is available"));
+            shownTitles << box.title;
+        }
+        QCOMPARE(shownTitles, titles);
+        QCOMPARE(QFileInfo::exists(out), printed);
+        if (printed)
+            QVERIFY(pdfText(out).contains(QStringLiteral("Printed after all")));
+    }
+
+    // A printer that cannot write its file refuses the job; Retry prints again, and
+    // once the folder is there the job goes through.
+    void refusedJobShowsTheBoxAndRetryPrintsAgain()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("later"));
+        const QString out = folder + QStringLiteral("/out.pdf");
+        RichTextBox rtf;
+        rtf.setText(QStringLiteral("Second try"));
+        ScriptedDialogHost dialogs;
+        CommonDialog cd(&dialogs);
+        dialogs.accept([&](CommonDialog &d) { d.hDC = pdfPrinter(out); });
+        FixThenRetry prompts([&] { QDir().mkpath(folder); });
+        PrintCommands(rtf, cd, prompts).print();
+
+        QCOMPARE(prompts.boxes.size(), 1);
+        QCOMPARE(prompts.boxes[0].first, QStringLiteral("482"));
+        QVERIFY2(prompts.boxes[0].second.startsWith(QStringLiteral("The printer refused the job: cannot write ") + out),
+                 qPrintable(prompts.boxes[0].second));
+        QVERIFY(pdfText(out).contains(QStringLiteral("Second try")));
+    }
+};
+
+QTEST_MAIN(TestPrintCommands)
+#include "tst_printcommands.moc"
