@@ -24,8 +24,17 @@ QString writePdf(const QTextDocument &doc, QIODevice &out, const PdfPage &page)
         writer.setTitle(page.title);
         writer.setCreator(QStringLiteral("QueltEditor"));
         // The document's own layout follows the window; printing lays out a copy
-        // on the page, so the window's document is left as it is.
-        doc.print(&writer);
+        // on the page, so the window's document is left as it is. The copy of an
+        // empty document takes over its one paragraph's format as it stands, and a
+        // list item's reference to its list points nowhere in the copy (Qt crashes
+        // on it): an empty document prints as the blank page it is.
+        if (doc.isEmpty()) {
+            QTextDocument blank;
+            blank.setDefaultFont(doc.defaultFont());
+            blank.print(&writer);
+        } else {
+            doc.print(&writer);
+        }
     }
     // Neither the painter nor the writer reports a device that took nothing or
     // refused a write: judge by the device.

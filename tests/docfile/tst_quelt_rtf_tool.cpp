@@ -2,11 +2,16 @@
 // one-line failures; and the plain text it makes of paragraphs and tables.
 
 #include "testfiles.h"
+#include "pdftext.h"
 #include "convert.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -54,6 +59,9 @@ private Q_SLOTS:
     void convertsTextToEveryFormat();
     void convertsRtfTableToTabbedText();
     void rtfOutputReadsBack();
+    void convertsToPdf();
+    void hostileDocumentsGiveAPdfOrOneFailure_data();
+    void hostileDocumentsGiveAPdfOrOneFailure();
     void failures_data();
     void failures();
 
@@ -139,6 +147,59 @@ void TestQueltRtfTool::rtfOutputReadsBack()
              QStringLiteral("Prices\nItem\tCost\nTea\t2 €\nAfter the table\n"));
 }
 
+void TestQueltRtfTool::convertsToPdf()
+{
+    const QString out = m_dir.filePath("table.pdf");
+    const Run run = runTool({QStringLiteral("convert"), fixture("table.rtf"), out});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
+    QString text = pdfText(out);
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    const QStringList inOrder = {"Prices", "Item", "Cost", "Tea", "2€", "Afterthetable"};
+    qsizetype at = 0;
+    for (const QString &word : inOrder) {
+        at = text.indexOf(word, at);
+        QVERIFY2(at >= 0, qPrintable(word + QStringLiteral(" missing or out of order in: ") + text));
+    }
+
+    // The paper of the locale: Letter where US measures are used, A4 elsewhere.
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {out});
+    QVERIFY(info.waitForFinished(30000));
+    const bool us = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+    const QByteArray paper = us ? "612 x 792 pts (letter)" : "595 x 842 pts (A4)";
+    QVERIFY2(info.readAllStandardOutput().contains(paper), paper.constData());
+}
+
+// Every hostile document gives a PDF, or one line of failure, in bounded time.
+void TestQueltRtfTool::hostileDocumentsGiveAPdfOrOneFailure_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir hostile(QStringLiteral(QUELT_TEST_DATA "/rtf/hostile"));
+    const QStringList names = hostile.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names)
+        QTest::newRow(qPrintable(name)) << hostile.filePath(name);
+}
+
+void TestQueltRtfTool::hostileDocumentsGiveAPdfOrOneFailure()
+{
+    QFETCH(QString, path);
+    const QString out = m_dir.filePath("hostile.pdf");
+    QFile::remove(out);
+    QElapsedTimer clock;
+    clock.start();
+    const Run run = runTool({QStringLiteral("convert"), path, out});
+    QVERIFY2(run.exitCode == 0 || run.exitCode == 1, "the converter hung or crashed");
+    if (run.exitCode == 0) {
+        QVERIFY2(pdfPages(out) >= 1, "no readable PDF");
+    } else {
+        QVERIFY(!QFile::exists(out));
+        QCOMPARE(run.err.count('\n'), 1);
+    }
+    qDebug("%s: exit %d in %lld ms", qPrintable(QFileInfo(path).fileName()), run.exitCode, clock.elapsed());
+}
+
 void TestQueltRtfTool::failures_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -165,6 +226,9 @@ void TestQueltRtfTool::failures_data()
     QTest::newRow("output folder missing")
         << QStringList{QStringLiteral("convert"), existing, m_dir.filePath("no/x.rtf")} << 1
         << QStringLiteral("Path not found (76)");
+    QTest::newRow("PDF output folder missing")
+        << QStringList{QStringLiteral("convert"), existing, m_dir.filePath("no/x.pdf")} << 1
+        << QStringLiteral("cannot write ") + m_dir.filePath("no/x.pdf");
 }
 
 void TestQueltRtfTool::failures()
