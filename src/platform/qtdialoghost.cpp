@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -16,6 +17,27 @@ namespace quelt {
 namespace {
 
 constexpr int kPrintNoSelection = 0x4; // printer: no selection choice
+
+// Qt's print dialog keeps its "Pages from ... to" and "Pages" choices on screen
+// (one of them enabled) even when page ranges are switched off; without a page
+// range they are taken out of the dialog. The names are those of Qt's own form.
+void hidePageRangeChoices(QPrintDialog &box)
+{
+    static const QStringList names = {QStringLiteral("printRange"), QStringLiteral("from"), QStringLiteral("to"),
+                                      QStringLiteral("pagesRadioButton"), QStringLiteral("pagesLineEdit")};
+    QList<QWidget *> hidden;
+    for (const QString &name : names) {
+        for (QWidget *widget : box.findChildren<QWidget *>(name)) {
+            widget->hide();
+            hidden << widget;
+        }
+    }
+    // The "to" between the two page numbers.
+    for (QLabel *label : box.findChildren<QLabel *>()) {
+        if (hidden.contains(label->buddy()))
+            label->hide();
+    }
+}
 
 // Colours are held as RGB with red in the low byte.
 QColor colorFromRgb(quint32 value)
@@ -140,6 +162,8 @@ bool QtDialogHost::showPrinter(CommonDialog &dialog)
         options.setFlag(QAbstractPrintDialog::PrintCurrentPage, false);
     }
     box.setOptions(options);
+    if (dialog.Flags & cdl::PrintNoPageNums)
+        hidePageRangeChoices(box);
     const bool selection = (dialog.Flags & cdl::PrintSelection) && !(dialog.Flags & kPrintNoSelection);
     box.setPrintRange(selection ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
 

@@ -24,6 +24,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -528,9 +529,15 @@ void TestQtDialogHost::printer()
     QAbstractPrintDialog::PrintDialogOptions options;
     QAbstractPrintDialog::PrintRange shownRange = QAbstractPrintDialog::AllPages;
     ModalScript script;
+    QStringList rangeChoicesShown;
     script.on<QPrintDialog>([&](QPrintDialog *box) {
         options = box->options();
         shownRange = box->printRange();
+        for (QRadioButton *choice : box->findChildren<QRadioButton *>()) {
+            // The choices sit in the folded part of the dialog: what counts is what Options shows.
+            if (!choice->isHidden() && choice->isEnabled())
+                rangeChoicesShown << choice->text();
+        }
         if (!accept) {
             box->reject();
             return;
@@ -542,6 +549,10 @@ void TestQtDialogHost::printer()
     const int failure = failureOf([&] { dialog.ShowPrinter(); });
     QVERIFY2(script.problems().isEmpty(), qPrintable(script.problems()));
     QCOMPARE(options.testFlag(QAbstractPrintDialog::PrintPageRange), pageRangeOffered);
+    // What the user can pick: never a page range unless it is offered.
+    QVERIFY2(rangeChoicesShown.contains(QStringLiteral("Selection")), qPrintable(rangeChoicesShown.join(", ")));
+    QCOMPARE(rangeChoicesShown.contains(QStringLiteral("Pages from")), pageRangeOffered);
+    QVERIFY2(!rangeChoicesShown.contains(QStringLiteral("Pages")), qPrintable(rangeChoicesShown.join(", ")));
     QVERIFY(options.testFlag(QAbstractPrintDialog::PrintSelection));
     QCOMPARE(shownRange, range);
     if (!accept) {
