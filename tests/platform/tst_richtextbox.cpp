@@ -189,7 +189,7 @@ private Q_SLOTS:
         QTest::addColumn<double>("shownSize");
         // A file with a default font of its own shows in it.
         QTest::newRow("rtf default font")
-            << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman DejaVu Serif;}}\\fs44 Serif text\\par}")
+            << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman DejaVu Serif;}}{\\*\\defchp\\fs44}Serif text\\par}")
             << "serif.rtf" << "DejaVu Serif" << 22.0;
         // Plain text has no font: it shows in the base font.
         QTest::newRow("plain text") << QByteArray("plain words\n") << "notes.txt" << "DejaVu Sans" << 13.5;
