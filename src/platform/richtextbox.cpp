@@ -66,6 +66,11 @@ QString RichTextBox::Text() const
 
 void RichTextBox::setText(const QString &text)
 {
+    // Replacing the whole document with plain text drops what an opened file
+    // brought with it: the text shows in the user's base font again.
+    const QFont base = qFontOf(m_baseFont, document()->defaultFont());
+    QTextEdit::setFont(base);
+    document()->setDefaultFont(base);
     QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
     cursor.insertText(text, QTextCharFormat());

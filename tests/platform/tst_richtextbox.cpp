@@ -219,6 +219,12 @@ private Q_SLOTS:
         QCOMPARE(box.document()->defaultFont().pointSizeF(), shownSize);
         QCOMPARE(box.font().family(), shownFamily); // the widget shows the document as it is
 
+        // Emptying the document (New Page) leaves the file's font behind.
+        box.setText(QString());
+        QCOMPARE(box.document()->defaultFont().family(), base.Name);
+        QCOMPARE(box.document()->defaultFont().pointSizeF(), base.Size);
+        box.LoadFile(path);
+
         // Setting the base font afterwards shows the document in it.
         const RtfFont chosen{QStringLiteral("DejaVu Serif"), 9.0, true};
         box.setFont(chosen);
