@@ -16,7 +16,6 @@ namespace quelt::rtf {
 
 // Caps on what a hostile file can make the reader keep.
 constexpr qsizetype MaxColumns = TableRecording::MaxColumns;
-constexpr int MaxTableWidth = 31680 * 4; // twips: four times the widest page there is
 constexpr size_t MaxFields = 1 << 20;
 constexpr qsizetype MaxFonts = 4096;
 constexpr qsizetype MaxColours = 4096;
@@ -34,7 +33,8 @@ class Reader
 {
 public:
     Reader(QByteArrayView data, QTextDocument *doc, const ReadLimits &limits)
-        : m_tokens(data), m_doc(doc), m_limits(limits), m_builder(doc, m_tables)
+        : m_tokens(data), m_doc(doc), m_limits(limits), m_builder(doc, m_tables),
+          m_pictureBytesLeft(limits.maxDocumentPictureBytes)
     {
         m_stack.reserve(64);
         m_stack.emplace_back();
@@ -103,6 +103,7 @@ private:
 
     std::vector<QString> m_fieldInstructions;
     PictureData m_picture;
+    qint64 m_pictureBytesLeft; // of the document's budget for decoded pictures
     bool m_choiceTaken = false; // a \shppict / \nonshppict alternative was shown
     bool m_borderSidePending = false;
     quint8 m_cellMerge = MergeNone; // merge flags for the next \cellx
