@@ -71,6 +71,8 @@ private:
     int codePage() { return m_tables.codePageOf(state().chr.font); }
     int fontEntryCodePage() const;
     bool consumeFallback();
+    void appendFieldBytes(QByteArrayView bytes);
+    void flushFieldBytes();
 
     Tokenizer m_tokens;
     QTextDocument *m_doc;
@@ -102,6 +104,9 @@ private:
     int m_styleNumber = 0;
 
     std::vector<QString> m_fieldInstructions;
+    QByteArray m_fieldBytes;       // of a field instruction, not decoded yet
+    int m_fieldBytesField = -1;    // the field they belong to
+    int m_fieldBytesCodePage = 0;  // and their code page
     PictureData m_picture;
     qint64 m_pictureBytesLeft; // of the document's budget for decoded pictures
     bool m_choiceTaken = false; // a \shppict / \nonshppict alternative was shown

@@ -205,6 +205,7 @@ void Reader::doAction(Action action, const Token &token)
         }
         break;
     case Action::FieldResult:
+        flushFieldBytes();
         if (s.field >= 0) {
             const QString target = hyperlinkTarget(m_fieldInstructions[size_t(s.field)]);
             if (!target.isEmpty()) {

@@ -2,6 +2,7 @@
 #include "rtftestdata.h"
 
 #include "rtf/rtfreader.h"
+#include "rtf/rtfwriter.h"
 
 #include <QTextDocument>
 #include <QTextList>
@@ -38,6 +39,8 @@ private Q_SLOTS:
     void tableFormat();
     void pictures_data();
     void pictures();
+    void picturesPastTheBudget_data();
+    void picturesPastTheBudget();
     void defaultFont_data();
     void defaultFont();
     void documents_data();
@@ -124,6 +127,10 @@ void TestRtfReader::paragraphs_data()
                          "P[center] \"Title\"{pt=16,b}\nP \"body \" \"em\"{i}"}},
         {"list text is shown", {"{\\pntext\\f0 1.\\tab}one\\par{\\listtext 2.\\tab}two",
                                 "P \"1.\\tone\"\nP \"2.\\ttwo\""}},
+        {"lengths past a page are read as a page",
+         {"\\li100000000\\ri-100000000\\fi-2147483648\\sb100000000\\sa-5 a\\par\\pard\\sl-2147483648 b\\par\\pard\\sl2147483647 c",
+          "P[li=2112,ri=-2112,fi=-2112,sb=2112] \"a\"\nP[lh=2:2112] \"b\"\nP[lh=3:2112] \"c\""}},
+        {"font sizes within what a font can have", {"\\fs100000 a\\fs0 b", "P \"a\"{pt=1638} \"b\"{pt=1}"}},
         {"old list numbering definitions are not text", {"{\\*\\pnseclvl1\\pnucrm{\\pntxta .}}{\\pn\\pnlvlblt{\\pntxtb B}}x", "P \"x\""}},
     });
 }
@@ -302,6 +309,9 @@ void TestRtfReader::codePages_data()
         {"korean", {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset129 K;}}\\f1 \\'c7\\'d1}", QStringLiteral("P \"\uD55C\"{font=K}")}},
         {"big5", {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset136 T;}}\\f1 \\'a4\\'a4}", QStringLiteral("P \"\u4E2D\"{font=T}")}},
         {"double-byte document code page", {"{\\rtf1\\ansi\\ansicpg936 \\'d6\\'d0\\'ce\\'c4}", QStringLiteral("P \"\u4E2D\u6587\"")}},
+        {"double-byte hyperlink target",
+         {"{\\rtf1\\ansi\\ansicpg932 {\\field{\\*\\fldinst HYPERLINK \"http://x/\\'82\\'a0\"}{\\fldrslt a}}}",
+          QStringLiteral("P \"a\"{href=http://x/\u3042}")}},
         {"font name in the font's code page",
          {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset128 \\'82\\'6c\\'82\\'72 X;}}\\f1 x}", QStringLiteral("P \"x\"{font=\uFF2D\uFF33 X}")}},
         {"symbol font bullet", {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset2 Symbol;}}{\\f1 \\'b7}\\tab x}", QStringLiteral("P \"\u2022\"{font=Symbol} \"\\tx\"")}},
@@ -422,6 +432,9 @@ void TestRtfReader::pictures_data()
         {"shown size from goal and scale",
          {"{\\pict\\pngblip\\picwgoal300\\pichgoal150\\picscalex50\\picscaley200 " + png + "}", "P <img 4x3 #ff0000 @10x20>"}},
         {"scale alone", {"{\\pict\\pngblip\\picscalex200\\picscaley200 " + png + "}", "P <img 4x3 #ff0000 @8x6>"}},
+        {"picture larger than a page made smaller as a whole",
+         {"{\\pict\\pngblip\\picwgoal2147483647\\pichgoal15840\\picscalex100000\\picscaley1000 " + png + "}",
+          "P <img 4x3 #ff0000 @2112x1056>"}},
         {"png in binary", {"{\\pict\\pngblip\\bin" + QByteArray::number(png.size() / 2) + " " + QByteArray::fromHex(png) + "}x",
                            "P <img 4x3 #ff0000 @4x3> \"x\""}},
         {"jpeg", {"{\\pict\\jpegblip " + jpeg + "}", "P <img 8x8 #ffffff @8x8>"}},
@@ -448,6 +461,45 @@ void TestRtfReader::pictures_data()
 void TestRtfReader::pictures()
 {
     compareModel();
+}
+
+void TestRtfReader::picturesPastTheBudget_data()
+{
+    QTest::addColumn<qint64>("budget");
+    QTest::addColumn<qint64>("pixels");
+    QTest::addColumn<QString>("model");
+
+    // Three pictures of 64 x 64 pixels, 16 KiB decoded each, in a budget of 40 000
+    // bytes: the third is held.
+    const QString shown = QStringLiteral("<img 64x64 #00ff00 @100x100>");
+    const QString held = QStringLiteral("<held \\pngblip\\picw64\\pich64 %1 bytes @100x100>")
+                             .arg(imageFile(64, 64, Qt::green, "png").size());
+    QTest::newRow("past the document's budget") << qint64(40000) << qint64(1 << 20)
+                                                << QStringList{QStringLiteral("P"), shown, shown, held}.join(u' ');
+    QTest::newRow("past the size of one picture") << qint64(1 << 30) << qint64(4000)
+                                                  << QStringList{QStringLiteral("P"), held, held, held}.join(u' ');
+}
+
+// A picture too large to decode shows as a placeholder of its size and keeps its bytes:
+// saved and read again with room enough, it is the picture it was.
+void TestRtfReader::picturesPastTheBudget()
+{
+    QFETCH(qint64, budget);
+    QFETCH(qint64, pixels);
+    QFETCH(QString, model);
+    const QByteArray picture = "{\\pict\\pngblip\\picw64\\pich64\\picwgoal1500\\pichgoal1500 "
+        + hex(imageFile(64, 64, Qt::green, "png")) + "}";
+    ReadLimits limits;
+    limits.maxDocumentPictureBytes = budget;
+    limits.maxPicturePixels = pixels;
+    QTextDocument doc;
+    QVERIFY(readRtf(rtfDocument(picture.repeated(3)), &doc, limits).ok);
+    QCOMPARE(describeDocument(doc), model);
+
+    QTextDocument back;
+    QVERIFY(readRtf(writeRtf(doc), &back).ok);
+    QCOMPARE(describeDocument(back), QStringLiteral("P <img 64x64 #00ff00 @100x100> <img 64x64 #00ff00 @100x100> "
+                                                    "<img 64x64 #00ff00 @100x100>"));
 }
 
 void TestRtfReader::defaultFont_data()
