@@ -4,7 +4,7 @@
 #include "editor/editorhost.h"
 #include "platform/failure.h"
 #include "platform/menubuilder.h"
-#include "platform/olecolor.h"
+#include "platform/colorvalue.h"
 #include "platform/policies.h"
 #include "platform/services.h"
 #include "platform/twips.h"

@@ -537,7 +537,7 @@ void TestRtfReader::documents_data()
     QTest::addColumn<QString>("font");
     QTest::addColumn<QString>("model");
 
-    QTest::newRow("word") << "word-style.rtf" << "Calibri 11pt"
+    QTest::newRow("theme fonts") << "theme-fonts.rtf" << "Calibri 11pt"
                           << "P[sb=16,sa=10.6667,lh=1:108] \"Quarterly report\"{pt=16,fg=#0563c1}\n"
                              "P[center,sa=10.6667,lh=1:108] \"Bold\"{b} \", \" \"italic\"{i} \", \" \"underlined\"{u=1} \" and \" \"red\"{fg=#ff0000} \" text, caf\u00E9 \u20AC 10.\"\n"
                              "P[sa=10.6667,lh=1:108] \"Example page\"{u=1,fg=#0563c1,href=https://example.org/page}\n"
@@ -546,14 +546,14 @@ void TestRtfReader::documents_data()
                              "P[sa=10.6667,lh=1:108] <img 2x2 #ff0000 @20x20> \" Figure\"\n"
                              "T 1x2 [ P[sa=10.6667,lh=1:108] \"Name\" | P[sa=10.6667,lh=1:108] \"Value\"{b} ]\n"
                              "P[sa=10.6667,lh=1:108] \"The end.\"";
-    QTest::newRow("libreoffice") << "libreoffice-style.rtf" << "Liberation Sans 12pt"
+    QTest::newRow("associated fonts") << "associated-fonts.rtf" << "Liberation Sans 12pt"
                                  << "P[sb=16,sa=8] \"Title line\"{pt=14}\n"
                                     "P[sa=9.33333,lh=1:115] \"Plain, \" \"bold\"{b} \", \" \"italic\"{i} \", \" \"struck\"{s} \", \" \"red\"{fg=#ff0000} \" and \" \"marked\"{bg=#ffff00} \" text in \" \"Liberation Mono\"{font=Liberation Mono} \".\"\n"
                                     "P[right,sa=9.33333,lh=1:115] \"Right: \" \"up\"{pt=10,sup} \" \" \"down\"{pt=10,sub} \" \" \"a link\"{u=1,fg=#000080,href=https://example.org/a}\n"
                                     "P[center,sa=9.33333,lh=1:115] \"\u4E2D\u6587\"{font=Noto Sans CJK SC}\n"
                                     "T 2x2 [ P \"one\" | P \"two\" || P \"three\" | P \"four\" ]\n"
                                     "P[sa=9.33333,lh=1:115]";
-    QTest::newRow("libreoffice lists") << "lists-libreoffice-style.rtf" << "Liberation Sans 12pt"
+    QTest::newRow("list table levels") << "listtable-levels.rtf" << "Liberation Sans 12pt"
                                        << "P \"Steps:\"\n"
                                           "P[li=8,list=1:-4:1] \"Open the lid\"\n"
                                           "P[li=-8,list=2:-5:2] \"carefully\"\n"
@@ -561,7 +561,7 @@ void TestRtfReader::documents_data()
                                           "P[li=8,list=3:-1:1] \"Milk\"\n"
                                           "P[li=-8,list=4:-2:2] \"or lemon\"\n"
                                           "P \"Done.\"";
-    QTest::newRow("wordpad") << "wordpad-style.rtf" << "Calibri 12pt"
+    QTest::newRow("pn lists") << "pn-lists.rtf" << "Calibri 12pt"
                              << "P[sa=13.3333,lh=1:115] \"Shopping\"{pt=11,b} \" list\"{pt=11}\n"
                                 "P[li=48,fi=-24,sa=13.3333,lh=1:115,tabs=24] \"\u2022\\t\"{font=Symbol,pt=11} \"milk\"{pt=11}\n"
                                 "P[li=48,fi=-24,sa=13.3333,lh=1:115,tabs=24] \"\u2022\\t\"{font=Symbol,pt=11} \"eggs\"{pt=11,fg=#ff0000}\n"
@@ -569,16 +569,16 @@ void TestRtfReader::documents_data()
                                 "P[center,sa=13.3333,lh=1:115]{pt=11}\n"
                                 "P[center,sa=13.3333,lh=1:115] \"Done\"{pt=11,i,u=1,fg=#004dbb}";
     // A stop every 567 twips (one centimetre, rounded down as that writer does).
-    QString textEditTabs = QStringLiteral("tabs=");
+    QString centimetreTabs = QStringLiteral("tabs=");
     for (int twips : {566, 1133, 1700, 2267, 2834, 3401, 3968, 4535, 5102, 5669, 6236, 6803})
-        textEditTabs += QString::number(twips / 15.0) + (twips < 6803 ? QStringLiteral(" ") : QString());
-    QTest::newRow("textedit") << "textedit-style.rtf" << "Helvetica 12pt"
-                              << "P[" + textEditTabs + "] \"Hello \" \"world\"{font=Helvetica-Bold,b} \", \" \"red\"{fg=#fb0207} \" and \" \"underlined\"{u=1} \".\"\n"
-                                 "P[" + textEditTabs + "] \"Second line \u2013 with a dash.\"\n"
+        centimetreTabs += QString::number(twips / 15.0) + (twips < 6803 ? QStringLiteral(" ") : QString());
+    QTest::newRow("expanded colour table") << "expanded-colortbl.rtf" << "Helvetica 12pt"
+                              << "P[" + centimetreTabs + "] \"Hello \" \"world\"{font=Helvetica-Bold,b} \", \" \"red\"{fg=#fb0207} \" and \" \"underlined\"{u=1} \".\"\n"
+                                 "P[" + centimetreTabs + "] \"Second line \u2013 with a dash.\"\n"
                                  "P[center,tabs=37.7333] \"Centred \u20AC price\"";
-    QTest::newRow("pandoc") << "pandoc-style.rtf" << "Helvetica 12pt"
+    QTest::newRow("bare font table") << "bare-font-table.rtf" << "Helvetica 12pt"
                             << "P[sa=12] \"Heading\"{pt=18,b}\n"
-                               "P[sa=12] \"Some \" \"emphasis\"{i} \", \" \"strong\"{b} \" and \" \"code\"{font=Courier} \". A \" \"link\"{u=1,href=https://pandoc.example/} \".\"\n"
+                               "P[sa=12] \"Some \" \"emphasis\"{i} \", \" \"strong\"{b} \" and \" \"code\"{font=Courier} \". A \" \"link\"{u=1,href=https://example.org/notes} \".\"\n"
                                "P[li=24,fi=-24,tabs=24] \"\u2022\\tone\"\n"
                                "P[li=24,fi=-24,sa=12,tabs=24] \"\u2022\\ttwo\"";
 }
