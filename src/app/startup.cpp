@@ -2,6 +2,7 @@
 
 #include "app/mdieditor.h"
 #include "editor/frmeditor.h"
+#include "platform/machineregistry.h"
 #include "platform/qtdialoghost.h"
 #include "platform/qtprompts.h"
 #include "platform/services.h"
@@ -25,9 +26,11 @@ int runApplication(int &argc, char **argv, const std::function<void(MDIEditor &)
 
     QtPrompts prompts;
     QtDialogHost dialogs;
+    MachineRegistry registry;
     Services services;
     services.prompts = &prompts;
     services.dialogs = &dialogs;
+    services.registry = &registry;
     services.applicationFolder = [] { return QCoreApplication::applicationDirPath(); };
     services.endProgram = [] {
         // Ends at once: no window closes, so no settings are written.

@@ -2,6 +2,7 @@
 
 #include "app/mdieditor.h"
 #include "editor/frmeditor.h"
+#include "platform/machineregistry.h"
 #include "platform/services.h"
 #include "platform/settingsbag.h"
 #include "platform/settingsfile.h"
@@ -21,6 +22,8 @@ struct FrameFixture {
     QString folder = dir.path();
     ScriptedPrompts prompts;
     ScriptedDialogHost dialogs;
+    // A store in the temporary folder and no program folders: nothing installed.
+    quelt::MachineRegistry registry{{QDir(folder).filePath(QStringLiteral("machine.reg")), {}, {}}};
     quelt::Services services;
     int endCalls = 0;
     std::unique_ptr<quelt::MDIEditor> frame;
@@ -29,6 +32,7 @@ struct FrameFixture {
     {
         services.prompts = &prompts;
         services.dialogs = &dialogs;
+        services.registry = &registry;
         services.applicationFolder = [this] { return folder; };
         services.endProgram = [this] { ++endCalls; };
     }
