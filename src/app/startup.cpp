@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/mdieditor.h"
+#include "catalogue/showcasepictures.h"
 #include "editor/frmeditor.h"
 #include "platform/machineregistry.h"
 #include "platform/qtdialoghost.h"
@@ -23,6 +24,8 @@ int runApplication(int &argc, char **argv, const std::function<void(MDIEditor &)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QueltEditor"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    // The showcase's pictures are decoded while the frame is being built.
+    preloadShowcasePictures();
 
     QtPrompts prompts;
     QtDialogHost dialogs;

@@ -1,6 +1,7 @@
 #include "catalogue/frmprod.h"
 
 #include "catalogue/publisher.h"
+#include "catalogue/showcasepictures.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
 
@@ -28,8 +29,8 @@ bool isClick(QWidget *widget, QMouseEvent *event)
 // that land on neither a picture nor a label.
 class Backdrop : public QWidget {
 public:
-    Backdrop(std::function<void()> onClick, QWidget *parent)
-        : QWidget(parent), m_picture(QStringLiteral(":/pictures/showcase_background.png")), m_onClick(std::move(onClick))
+    Backdrop(QImage &&picture, std::function<void()> onClick, QWidget *parent)
+        : QWidget(parent), m_picture(QPixmap::fromImage(std::move(picture))), m_onClick(std::move(onClick))
     {
         setObjectName(QStringLiteral("frmProdClient"));
         setAutoFillBackground(true);
@@ -78,16 +79,13 @@ private:
     std::function<void()> m_onClick;
 };
 
-// The grid by picture index: where the picture sits, which product it shows.
-struct Picture {
+// Where each picture sits, by picture index.
+struct Place {
     double left, top;
-    const char *file;
 };
-const Picture kPictures[10] = {
-    {1350, 5160, "vendrake_database"}, {3840, 5160, "vendrake_professional"}, {6330, 5160, "vendrake_server"},
-    {8820, 5160, "squeezel"},          {1350, 8400, "fetchwick"},             {11310, 5160, "creepling"},
-    {8820, 8400, "postwing"},          {6330, 8400, "roamlet"},               {11310, 8400, "cardwhist"},
-    {3840, 8400, "sketchet"},
+const Place kPictures[10] = {
+    {1350, 5160}, {3840, 5160}, {6330, 5160}, {8820, 5160}, {1350, 8400},
+    {11310, 5160}, {8820, 8400}, {6330, 8400}, {11310, 8400}, {3840, 8400},
 };
 
 // The captions by caption index; caption i lies under the picture of the same
@@ -162,16 +160,17 @@ frmProd::frmProd(Prompts &prompts, OpenPublisherPage openPublisherPage, QWidget 
     setWindowTitle(QStringLiteral("Quelt Products: ") + QLatin1String(kPublisherHost));
     setWindowIcon(applicationIcon());
 
-    auto *client = new Backdrop([this] { Form_Click(); }, this);
+    ShowcasePictures pictures = takeShowcasePictures();
+    auto *client = new Backdrop(std::move(pictures.background), [this] { Form_Click(); }, this);
     setWidget(client);
 
     for (int i = 0; i < 10; ++i) {
-        const Picture &p = kPictures[i];
+        const Place &p = kPictures[i];
         auto *image = new ProductImage([this, i] { ImgProd_Click(qint16(i)); }, client);
         image->setObjectName(QStringLiteral("ImgProd%1").arg(i));
         image->setGeometry(twipsRect(p.left, p.top, kPictureWidth, kPictureHeight));
         image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        image->setPixmap(QPixmap(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(p.file))));
+        image->setPixmap(QPixmap::fromImage(std::move(pictures.products[i])));
         image->setToolTip(QStringLiteral("Click to download"));
         ImgProd[i] = image;
     }
@@ -193,7 +192,7 @@ frmProd::frmProd(Prompts &prompts, OpenPublisherPage openPublisherPage, QWidget 
     const QString address = publisherBaseAddress().chopped(1);
     lblInfo[10] = newLabel(client, 10, twipsRect(960, 11280, 11925, 300),
                            QStringLiteral("For more information, visit: ") + address + QString(35, QLatin1Char(' '))
-                               + QStringLiteral("Copyright \u00A9 2026 Quelt Software"),
+                               + QStringLiteral("\u00A9 2026 Quelt Software"),
                            12, false);
     lblInfo[10]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette footer = lblInfo[10]->palette();
