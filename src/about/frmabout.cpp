@@ -18,11 +18,6 @@ constexpr int kVersionMajor = 1;
 constexpr int kVersionMinor = 0;
 constexpr int kVersionRevision = 0;
 
-QRect twipsRect(double left, double top, double width, double height)
-{
-    return {twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width), twipsToPixelsY(height)};
-}
-
 QLabel *newLabel(QWidget *parent, const char *name, const QRect &place, const QString &text = QString())
 {
     auto *label = new QLabel(text, parent);

@@ -127,11 +127,6 @@ const Question kQuestions[10] = {
     {"File Size: 324KB", "Do you want to download Sketchet Trial Version?", "SketchetTrial/setup.exe"},
 };
 
-QRect twipsRect(double left, double top, double width, double height)
-{
-    return {twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width), twipsToPixelsY(height)};
-}
-
 QLabel *newLabel(QWidget *parent, int index, const QRect &place, const QString &text, double points, bool bold)
 {
     auto *label = new QLabel(text, parent);

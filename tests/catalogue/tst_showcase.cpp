@@ -24,13 +24,6 @@ QList<QMdiSubWindow *> stacking(MDIEditor &frame)
     return frame.mdiArea()->subWindowList(QMdiArea::StackingOrder); // the front window last
 }
 
-QList<QAction *> menuActions(const QList<QMenu *> &menus)
-{
-    QList<QAction *> actions;
-    for (QMenu *m : menus)
-        actions << m->menuAction();
-    return actions;
-}
 
 } // namespace
 
@@ -154,7 +147,7 @@ private Q_SLOTS:
         QCOMPARE(created, (QList<QMdiSubWindow *>{showcase, f.primary()}));
         QCOMPARE(stacking(frame), (QList<QMdiSubWindow *>{showcase, f.primary()}));
         QCOMPARE(frame.mdiArea()->currentSubWindow(), f.primary());
-        QCOMPARE(frame.menuBar()->actions(), menuActions(f.primary()->menuBarMenus()));
+        QCOMPARE(frame.menuBar()->actions(), FrameFixture::menuActions(f.primary()->menuBarMenus()));
         // Addressing it again finds the same window.
         QCOMPARE(frame.showcase(), showcase);
     }
@@ -164,7 +157,7 @@ private Q_SLOTS:
         FrameFixture f;
         MDIEditor &frame = f.start();
         frame.mdiArea()->setActiveSubWindow(frame.showcase());
-        QCOMPARE(frame.menuBar()->actions(), menuActions(frame.ownMenus()));
+        QCOMPARE(frame.menuBar()->actions(), FrameFixture::menuActions(frame.ownMenus()));
     }
 
     void backgroundClickSendsTheShowcaseBehind()

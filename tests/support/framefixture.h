@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QMdiArea>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -48,6 +49,15 @@ struct FrameFixture {
     }
 
     quelt::frmEditor *primary() const { return frame->primaryEditor(); }
+
+    // The menu-bar actions that stand for these menus.
+    static QList<QAction *> menuActions(const QList<QMenu *> &menus)
+    {
+        QList<QAction *> actions;
+        for (QMenu *m : menus)
+            actions << m->menuAction();
+        return actions;
+    }
 
     QList<quelt::frmEditor *> editors() const
     {
