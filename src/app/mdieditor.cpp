@@ -180,7 +180,9 @@ void MDIEditor::MDIForm_Load()
 frmProd *MDIEditor::showcase()
 {
     if (!m_showcase) {
-        // Its links open in the viewer, which the frame brings up.
+        // A Yes to one of its questions is to open the link through the frame's
+        // OpenPublisherPage, which brings up the viewer; until the viewer window is
+        // part of the program the answer opens nothing.
         m_showcase = new frmProd(*m_services.prompts, [](const QString &) {});
         m_area->addSubWindow(m_showcase);
         connect(m_showcase, &QObject::destroyed, this, &MDIEditor::updateMenuBar, Qt::QueuedConnection);
