@@ -9,6 +9,9 @@
 //   bare        a bare Qt MDI window with one text editor child, for reference
 //   featherpad  the FeatherPad text editor, timed to its first window mapped on the
 //               display (watched over X11), as the reference the program is held to
+// The program is also timed the way FeatherPad is, to its first window mapped (its
+// frame is mapped once the showcase and the primary editor are built), so that the
+// two can be compared like for like.
 // It also checks that the program's start-up did not map the web engine.
 //
 //   bench_startup [runs]        (default 15; run it with an X display, e.g. under xvfb-run)
@@ -173,13 +176,13 @@ struct WatchedDisplay {
 };
 
 // One start of another program: milliseconds to its first window mapped, or -1.
-double runExternal(const WatchedDisplay &display, const QString &program)
+double runExternal(const WatchedDisplay &display, const QString &program, const QStringList &arguments = {})
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
-    child.start(program, {});
+    child.start(program, arguments);
     if (!child.waitForStarted(10000)) {
         std::fprintf(stderr, "%s did not start\n", qPrintable(program));
         return -1;
@@ -204,6 +207,8 @@ int main(int argc, char **argv)
 {
     if (argc > 1 && qstrcmp(argv[1], "program") == 0)
         return runProgram(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "program-stays") == 0)
+        return quelt::runApplication(argc, argv); // watched from outside, ended by the benchmark
     if (argc > 1 && qstrcmp(argv[1], "bare") == 0)
         return runBare(argc, argv);
 
@@ -225,7 +230,7 @@ int main(int argc, char **argv)
         if (!featherpad.isEmpty())
             runExternal(display, featherpad);
     }
-    Figures bare, program, reference;
+    Figures bare, program, programMapped, reference;
     for (int i = 0; i < runs; ++i) {
         bool unused = false;
         if (const double ms = runChild(self, QStringLiteral("bare"), unused); ms >= 0)
@@ -235,20 +240,27 @@ int main(int argc, char **argv)
         if (!featherpad.isEmpty()) {
             if (const double ms = runExternal(display, featherpad); ms >= 0)
                 reference.ms << ms;
+            if (const double ms = runExternal(display, self, {QStringLiteral("program-stays")}); ms >= 0)
+                programMapped.ms << ms;
         }
     }
     program.engineSeen |= engineSeen;
     std::printf("start-up to frame, showcase and primary editor on screen, %d runs each (ms)\n", runs);
     std::printf("  bare Qt MDI window     median %7.1f  best %7.1f\n", bare.median(), bare.best());
     std::printf("  QueltEditor            median %7.1f  best %7.1f\n", program.median(), program.best());
-    if (!reference.ms.isEmpty())
+    if (!reference.ms.isEmpty()) {
         std::printf("  FeatherPad (1st window) median %6.1f  best %7.1f\n", reference.median(), reference.best());
+        std::printf("  QueltEditor (1st window) median %5.1f  best %7.1f\n", programMapped.median(), programMapped.best());
+    }
     else
         std::printf("  FeatherPad             not measured (not installed or no window seen)\n");
     if (bare.median() > 0)
         std::printf("  ratio to bare window   %.2f\n", program.median() / bare.median());
-    if (reference.median() > 0)
-        std::printf("  ratio to FeatherPad    %.2f  (held to at most 0.80)\n", program.median() / reference.median());
+    if (reference.median() > 0) {
+        std::printf("  ratio to FeatherPad    %.2f  (held to at most 0.80; on screen against 1st window)\n",
+                    program.median() / reference.median());
+        std::printf("  ratio, 1st window each %.2f\n", programMapped.median() / reference.median());
+    }
     std::printf("  web engine mapped at start-up: %s\n", program.engineSeen ? "YES" : "no");
     return program.ms.isEmpty() || program.engineSeen ? 1 : 0;
 }
