@@ -1,7 +1,11 @@
 #include "editor/frmeditor.h"
 
 #include "catalogue/publisher.h"
+#include "editor/clipboardcommands.h"
 #include "editor/editorhost.h"
+#include "editor/findcommands.h"
+#include "editor/formatcommands.h"
+#include "editor/toolbarcommands.h"
 #include "platform/failure.h"
 #include "platform/menubuilder.h"
 #include "platform/olecolor.h"
@@ -16,7 +20,6 @@
 #include <QMenu>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
-#include <QToolBar>
 #include <cmath>
 
 namespace quelt {
@@ -57,7 +60,7 @@ frmEditor::frmEditor(EditorHost &host, QWidget *parent)
     m_client->installEventFilter(this);
     setWidget(m_client);
 
-    Toolbar1 = new QToolBar(m_client);
+    Toolbar1 = new Toolbar(m_client);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setMovable(false);
     Toolbar1->setFloatable(false);
@@ -68,6 +71,25 @@ frmEditor::frmEditor(EditorHost &host, QWidget *parent)
     Rtf->setFont(RtfFont{QStringLiteral("Verdana"), 12.0}, RichTextBox::FaceCheck::AcceptAny);
     Rtf->setBackColor(kSysWindowBackground);
     connect(Rtf, &RichTextBox::MouseDown, this, &frmEditor::Rtf_MouseDown);
+
+    Prompts &prompts = *m_services.prompts;
+    m_find = std::make_unique<FindCommands>(*Rtf, prompts);
+    m_format = std::make_unique<FormatCommands>(*Rtf, frmEditorCD);
+    m_clipboard = std::make_unique<ClipboardCommands>(*Rtf);
+    m_picture = std::make_unique<PictureCommands>(*Rtf, frmEditorCD, ImageForRtf, prompts);
+    // Print and Mail join when their commands arrive; until then their buttons are greyed.
+    ToolbarTargets targets;
+    targets.newPage = [this] { mnuNew_Click(); };
+    targets.open = [this] { mnuOpen_Click(); };
+    targets.saveAs = [this] { mnuSaveAs_Click(); };
+    targets.cut = [this] { mnuCut_Click(); };
+    targets.copy = [this] { mnuCopy_Click(); };
+    targets.paste = [this] { mnuPaste_Click(); };
+    targets.find = [this] { mnuFind_Click(); };
+    ToolbarCommands::build(*Toolbar1, targets);
+    m_toolbar = std::make_unique<ToolbarCommands>(*Toolbar1, *Rtf, std::move(targets));
+    connect(Toolbar1, &Toolbar::ButtonClick, this, &frmEditor::Toolbar1_ButtonClick);
+    connect(Rtf, &RichTextBox::SelChange, this, &frmEditor::Rtf_SelChange);
 
     frmEditorCD.CancelError = true;
     buildMenus();
@@ -208,6 +230,39 @@ void frmEditor::Rtf_MouseDown(MouseButton button, int, double, double)
     if (button == MouseButton::Right)
         menus.mnuRClick->popup(QCursor::pos());
 }
+
+const QString &frmEditor::searchText() const { return m_find->searchText(); }
+
+void frmEditor::mnuFind_Click() { m_find->Find(); }
+void frmEditor::mnuFindNext_Click() { m_find->FindNext(); }
+void frmEditor::mnuRFind_Click() { mnuFind_Click(); }
+void frmEditor::mnuRFindNext_Click() { mnuFindNext_Click(); }
+
+void frmEditor::Toolbar1_ButtonClick(ToolbarButton &Button) { m_toolbar->ButtonClick(Button); }
+void frmEditor::Rtf_SelChange() { m_toolbar->SelChange(); }
+
+void frmEditor::mnuAL_Click() { mnuRAL_Click(); }
+void frmEditor::mnuAC_Click() { mnuRAC_Click(); }
+void frmEditor::mnuAR_Click() { mnuRAR_Click(); }
+void frmEditor::mnuRAL_Click() { m_format->Align(Alignment::Left); }
+void frmEditor::mnuRAC_Click() { m_format->Align(Alignment::Center); }
+void frmEditor::mnuRAR_Click() { m_format->Align(Alignment::Right); }
+void frmEditor::mnuRBC_Click() { m_format->BackColor(); }
+void frmEditor::mnuRFont_Click() { m_format->Font(); }
+
+void frmEditor::mnuCopy_Click() { m_clipboard->Copy(); }
+void frmEditor::mnuCut_Click() { m_clipboard->Cut(); }
+void frmEditor::mnuPaste_Click() { m_clipboard->Paste(); }
+void frmEditor::mnuSelect_Click() { m_clipboard->SelectAll(); }
+void frmEditor::mnuClear_Click() { m_clipboard->ClearAll(); }
+void frmEditor::mnuRCopy_Click() { m_clipboard->Copy(); }
+void frmEditor::mnuRCut_Click() { m_clipboard->Cut(); }
+void frmEditor::mnuRPaste_Click() { m_clipboard->Paste(); }
+void frmEditor::mnuRSelectAll_Click() { mnuSelect_Click(); }
+void frmEditor::mnuRClear_Click() { m_clipboard->ClearAll(); }
+
+void frmEditor::mnuInsertImage_Click() { m_picture->InsertImage(); }
+void frmEditor::mnuRInsertImage_Click() { mnuInsertImage_Click(); }
 
 void frmEditor::bind(QAction *action, void (frmEditor::*handler)())
 {

@@ -1,19 +1,25 @@
 #pragma once
 
+#include "editor/picturecommands.h"
 #include "platform/childwindow.h"
 #include "platform/commondialog.h"
 #include "platform/richtextbox.h"
 #include "platform/settingsbag.h"
+#include "platform/toolbar.h"
 
 #include <QByteArray>
+#include <memory>
 #include <optional>
 
 class QAction;
-class QToolBar;
 
 namespace quelt {
 
+class ClipboardCommands;
 class EditorHost;
+class FindCommands;
+class FormatCommands;
+class ToolbarCommands;
 struct Services;
 
 // Window states as the settings store keeps them.
@@ -74,9 +80,13 @@ public:
     void setWindowStateValue(WindowState state);
 
     RichTextBox *Rtf = nullptr;
-    QToolBar *Toolbar1 = nullptr;
+    Toolbar *Toolbar1 = nullptr;
     CommonDialog frmEditorCD;
+    ImageControl ImageForRtf;
     EditorMenus menus;
+
+    // The window's own search text (Find and Find Next).
+    const QString &searchText() const;
 
     const SettingsBag &settingsBag() const { return m_bag; }
     const QByteArray &settingsImage() const { return m_settingsImage; }
@@ -90,6 +100,37 @@ public Q_SLOTS:
     void mnuSaveAs_Click();
     void mnuRSaveAS_Click();
     void mnuRefresh_Click();
+    // Find and Find Next.
+    void mnuFind_Click();
+    void mnuFindNext_Click();
+    void mnuRFind_Click();
+    void mnuRFindNext_Click();
+    // Toolbar and the format buttons that follow the selection.
+    void Toolbar1_ButtonClick(quelt::ToolbarButton &Button);
+    void Rtf_SelChange();
+    // Alignment, back colour and font.
+    void mnuAL_Click();
+    void mnuAC_Click();
+    void mnuAR_Click();
+    void mnuRAL_Click();
+    void mnuRAC_Click();
+    void mnuRAR_Click();
+    void mnuRBC_Click();
+    void mnuRFont_Click();
+    // Clipboard and selection.
+    void mnuCopy_Click();
+    void mnuCut_Click();
+    void mnuPaste_Click();
+    void mnuSelect_Click();
+    void mnuClear_Click();
+    void mnuRCopy_Click();
+    void mnuRCut_Click();
+    void mnuRPaste_Click();
+    void mnuRSelectAll_Click();
+    void mnuRClear_Click();
+    // Insert Image.
+    void mnuInsertImage_Click();
+    void mnuRInsertImage_Click();
     // Window and help commands.
     void mnuExit_Click();
     void mnuCascade_Click();
@@ -118,6 +159,11 @@ private:
 
     EditorHost &m_host;
     Services &m_services;
+    std::unique_ptr<FindCommands> m_find;
+    std::unique_ptr<ToolbarCommands> m_toolbar;
+    std::unique_ptr<FormatCommands> m_format;
+    std::unique_ptr<ClipboardCommands> m_clipboard;
+    std::unique_ptr<PictureCommands> m_picture;
     QWidget *m_client = nullptr;
     SettingsBag m_bag;
     QByteArray m_settingsImage;

@@ -34,6 +34,7 @@ QString failureText(int number)
         {err::InvalidPropertyValue, QStringLiteral("Invalid property value")},
         {err::InvalidPicture, QStringLiteral("Invalid picture")},
         {err::PrinterError, QStringLiteral("Printer error")},
+        {err::ElementNotFound, QStringLiteral("Element not found")},
         {err::Cancel, QStringLiteral("Cancel was selected.")},
     };
     return texts.value(number);

@@ -23,6 +23,7 @@ inline constexpr int TypeMismatch = 13;
 inline constexpr int InvalidPropertyValue = 380;
 inline constexpr int InvalidPicture = 481;
 inline constexpr int PrinterError = 482;
+inline constexpr int ElementNotFound = 35601;    // no item of that key in a collection
 inline constexpr int PropertyNotFound = 327; // a settings bag has no value of that name
 inline constexpr int Cancel = 32755;         // the user cancelled a common dialog
 } // namespace err

@@ -550,8 +550,10 @@ void Writer::writeText(QStringView text)
 
 void Writer::writePicture(const QTextImageFormat &format)
 {
-    const QVariant resource = m_doc.resource(QTextDocument::ImageResource, QUrl(format.name()));
-    const std::optional<EncodedPicture> picture = encodePicture(resource);
+    const QUrl name(format.name());
+    const QVariant original = m_doc.resource(OriginalPictureResource, originalPictureUrl(format.name()));
+    const std::optional<EncodedPicture> picture =
+        encodePicture(original.isValid() ? original : m_doc.resource(QTextDocument::ImageResource, name));
     if (!picture)
         return;
     QSizeF shown(format.width(), format.height());
