@@ -14,6 +14,12 @@ constexpr int kLargestPatch = 4096;
 void foldInPlace(QChar *begin, QChar *end)
 {
     for (QChar *c = begin; c != end; ++c) {
+        const char16_t u = c->unicode();
+        if (u < 0x80) { // most text: no table look-up
+            if (u >= 'A' && u <= 'Z')
+                *c = QChar(char16_t(u | 0x20));
+            continue;
+        }
         if (c->isHighSurrogate() && c + 1 != end && (c + 1)->isLowSurrogate()) {
             const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(*c, *(c + 1)));
             // Simple folding stays within the supplementary planes, so the pair stays a pair.
