@@ -25,7 +25,7 @@ QString mimeTypeOf(const QByteArray &format)
     return QStringLiteral("image/") + QString::fromLatin1(format);
 }
 
-// The encoded types taken as they are from a clipboard, in order of preference.
+// The encoded types taken as they are from a clipboard.
 const QByteArray kEncodedFormats[] = {"png", "jpeg", "gif", "bmp"};
 
 // A picture on the clipboard: its own bytes under their type, and a decoded image
@@ -96,9 +96,11 @@ void SetData(const Picture &picture)
 
 std::optional<Picture> pictureFromMimeData(const QMimeData &data)
 {
-    for (const QByteArray &format : kEncodedFormats) {
-        const QString type = mimeTypeOf(format);
-        if (data.hasFormat(type)) {
+    // The offering program lists its own, best format first.
+    for (const QString &type : data.formats()) {
+        for (const QByteArray &format : kEncodedFormats) {
+            if (type != mimeTypeOf(format))
+                continue;
             const QByteArray bytes = data.data(type);
             if (!bytes.isEmpty())
                 return pictureFromBytes(bytes, format);
