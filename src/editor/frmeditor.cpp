@@ -103,7 +103,13 @@ frmEditor::frmEditor(EditorHost &host, QWidget *parent)
     resize(twipsToPixelsX(kClientWidth) + 2 * frameWidth, twipsToPixelsY(kClientHeight) + titleHeight + frameWidth);
 }
 
-frmEditor::~frmEditor() = default;
+frmEditor::~frmEditor()
+{
+    // The controls outlive the command groups by a moment (they go with the widget
+    // tree); nothing they report while going may reach the groups.
+    disconnect(Rtf, nullptr, this, nullptr);
+    disconnect(Toolbar1, nullptr, this, nullptr);
+}
 
 QString frmEditor::AppPath() const
 {
