@@ -2,12 +2,13 @@
 
 #include "catalogue/publisher.h"
 #include "editor/clipboardcommands.h"
+#include "editor/documentcommands.h"
 #include "editor/editorhost.h"
 #include "editor/findcommands.h"
 #include "editor/formatcommands.h"
+#include "editor/settingsstore.h"
 #include "editor/toolbarcommands.h"
 #include "platform/failure.h"
-#include "platform/menubuilder.h"
 #include "platform/olecolor.h"
 #include "platform/policies.h"
 #include "platform/services.h"
@@ -92,6 +93,8 @@ frmEditor::frmEditor(EditorHost &host, QWidget *parent)
     connect(Rtf, &RichTextBox::SelChange, this, &frmEditor::Rtf_SelChange);
 
     frmEditorCD.CancelError = true;
+    m_settings = std::make_unique<SettingsStore>(context());
+    m_document = std::make_unique<DocumentCommands>(context());
     buildMenus();
 
     // The design client area, with the title bar and frame around it.
@@ -111,6 +114,14 @@ frmEditor::~frmEditor()
     disconnect(Toolbar1, nullptr, this, nullptr);
 }
 
+EditorContext frmEditor::context()
+{
+    return EditorContext{*this, m_host, m_services, *Rtf, frmEditorCD};
+}
+
+const SettingsBag &frmEditor::settingsBag() const { return m_settings->bag(); }
+const QByteArray &frmEditor::settingsImage() const { return m_settings->image(); }
+
 QString frmEditor::AppPath() const
 {
     const QString folder = QDir::toNativeSeparators(m_services.applicationFolder());
@@ -120,9 +131,9 @@ QString frmEditor::AppPath() const
 void frmEditor::Form_Load()
 {
     resumeNext({
-        [this] { m_bag = SettingsBag(); },
-        [this] { readSettings(); },
-        [this] { LoadSettings(m_bag); },
+        [this] { m_settings->clear(); },
+        [this] { m_settings->readFile(); },
+        [this] { m_settings->applyToWindow(); },
         [this] { Form_Resize(); },
     });
     m_loaded = true;
@@ -153,9 +164,9 @@ void frmEditor::Form_Unload()
             if (isMinimized())
                 showNormal();
         },
-        [this] { m_bag = SettingsBag(); },
-        [this] { SaveSettings(m_bag); },
-        [this] { writeSettings(); },
+        [this] { m_settings->clear(); },
+        [this] { m_settings->takeFromWindow(); },
+        [this] { m_settings->writeFile(); },
     });
 }
 
@@ -220,11 +231,21 @@ void frmEditor::setWindowStateValue(WindowState state)
     }
 }
 
+// Document commands.
+void frmEditor::mnuNew_Click() { m_document->newPage(); }
+void frmEditor::mnuNewEditor_Click() { m_document->newEditor(); }
+void frmEditor::mnuOpen_Click() { m_document->open(); }
+void frmEditor::mnuROpen_Click() { m_document->open(); }
+void frmEditor::mnuSaveAs_Click() { m_document->saveAs(); }
+void frmEditor::mnuRSaveAS_Click() { m_document->saveAs(); }
+void frmEditor::mnuRefresh_Click() { m_document->refresh(); }
+
+// Window commands: the window itself and the frame's arrangement.
 void frmEditor::mnuExit_Click() { close(); }
-void frmEditor::mnuCascade_Click() { m_host.Arrange(0); }
-void frmEditor::mnuTH_Click() { m_host.Arrange(1); }
-void frmEditor::mnuTV_Click() { m_host.Arrange(2); }
-void frmEditor::mnuArrange_Click() { m_host.Arrange(3); }
+void frmEditor::mnuCascade_Click() { m_host.Arrange(ArrangeMode::Cascade); }
+void frmEditor::mnuTH_Click() { m_host.Arrange(ArrangeMode::TileHorizontal); }
+void frmEditor::mnuTV_Click() { m_host.Arrange(ArrangeMode::TileVertical); }
+void frmEditor::mnuArrange_Click() { m_host.Arrange(ArrangeMode::Icons); }
 
 void frmEditor::mnuAbout_Click()
 {
@@ -269,10 +290,5 @@ void frmEditor::mnuRClear_Click() { m_clipboard->ClearAll(); }
 
 void frmEditor::mnuInsertImage_Click() { m_picture->InsertImage(); }
 void frmEditor::mnuRInsertImage_Click() { mnuInsertImage_Click(); }
-
-void frmEditor::bind(QAction *action, void (frmEditor::*handler)())
-{
-    bindCommand(action, this, *m_services.prompts, [this, handler] { (this->*handler)(); });
-}
 
 } // namespace quelt
