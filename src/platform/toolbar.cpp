@@ -3,7 +3,6 @@
 #include "platform/failure.h"
 
 #include <QAction>
-#include <QSignalBlocker>
 
 namespace quelt {
 
@@ -42,9 +41,8 @@ void ToolbarButton::setValue(int value)
     if (value != 0 && value != 1)
         fail(err::InvalidPropertyValue);
     m_value = value;
-    // Checked is how the strip draws a pressed button; the signals stay quiet, since
-    // only a click is news.
-    const QSignalBlocker blocker(m_action);
+    // Checked is how the strip draws a pressed button. Setting it sends no click
+    // (only a user's click triggers), and the button must hear of the change.
     m_action->setChecked(value == 1);
 }
 
