@@ -2,7 +2,7 @@
 
 #include "platform/clipboard.h"
 #include "platform/failure.h"
-#include "platform/olecolor.h"
+#include "platform/colorvalue.h"
 #include "platform/twips.h"
 #include "rtf/documentfile.h"
 #include "rtf/rtfpicture.h"
@@ -269,7 +269,7 @@ std::optional<quint32> RichTextBox::SelColor() const
 {
     const QColor plain = palette().color(QPalette::Text);
     const auto colorOf = [&plain](const QTextCharFormat &f) {
-        return qColorToOle(f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : plain);
+        return valueFromColor(f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : plain);
     };
     const QTextCursor cursor = textCursor();
     if (!cursor.hasSelection())
@@ -292,7 +292,7 @@ std::optional<quint32> RichTextBox::SelColor() const
 void RichTextBox::setSelColor(quint32 rgb)
 {
     QTextCharFormat format;
-    format.setForeground(oleToQColor(rgb & 0x00FFFFFFu));
+    format.setForeground(colorFromValue(rgb & 0x00FFFFFFu));
     mergeFormat(format);
 }
 
@@ -300,7 +300,7 @@ void RichTextBox::setBackColor(quint32 value)
 {
     m_backColor = value;
     QPalette pal = palette();
-    pal.setColor(QPalette::Base, oleToQColor(value));
+    pal.setColor(QPalette::Base, colorFromValue(value));
     setPalette(pal);
 }
 

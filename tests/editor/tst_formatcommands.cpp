@@ -1,6 +1,6 @@
 #include "framefixture.h"
 
-#include "platform/olecolor.h"
+#include "platform/colorvalue.h"
 
 #include <QTextBlock>
 
@@ -60,7 +60,7 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs.shown[1].dialog.Flags, 1);
         QCOMPARE(f.dialogs.shown[1].dialog.Color, kRed);
         QCOMPARE(e->Rtf->BackColor(), kGreen);
-        QCOMPARE(e->Rtf->viewport()->palette().color(QPalette::Base), oleToQColor(kGreen));
+        QCOMPARE(e->Rtf->viewport()->palette().color(QPalette::Base), colorFromValue(kGreen));
     }
 
     void aRefusedValueKeepsWhatCameBefore()
