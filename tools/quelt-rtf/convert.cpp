@@ -1,6 +1,8 @@
 #include "convert.h"
 
 #include "rtf/documentfile.h"
+#include "rtf/rtfreader.h"
+#include "rtf/rtftextsink.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -83,6 +85,40 @@ QString writeFailure(const QString &path, const QString &reason)
     return QStringLiteral("cannot write %1: %2").arg(path, reason);
 }
 
+// RTF to plain text needs no document: the reader's text sink writes as it reads,
+// from the file mapped into memory. Returns false when `in` is no RTF file that can be
+// read so, for the general way to deal with it (and to report why it cannot be read).
+bool streamRtfToText(const QString &in, const QString &out, QString *error)
+{
+    if (!QFileInfo(in).isFile())
+        return false;
+    QFile file(in);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return false;
+    const uchar *mapped = file.map(0, file.size());
+    const QByteArray data = mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size())
+                                   : file.readAll();
+    if (!rtf::looksLikeRtf(data))
+        return false;
+
+    // A device or pipe (say /dev/stdout) is written to; a file is replaced only once
+    // the new one is complete.
+    const QFileInfo target(QFileInfo(out).canonicalFilePath());
+    const bool device = target.exists() && !target.isFile();
+    QFile deviceFile(out);
+    QSaveFile saveFile(out);
+    QFileDevice &output = device ? static_cast<QFileDevice &>(deviceFile) : saveFile;
+    if (!output.open(QIODevice::WriteOnly)) {
+        *error = writeFailure(out, output.errorString());
+        return true;
+    }
+    rtf::TextSink sink(&output);
+    rtf::readRtf(data, sink);
+    if (!sink.ok() || (device ? !deviceFile.flush() : !saveFile.commit()))
+        *error = writeFailure(out, output.errorString());
+    return true;
+}
+
 QString writeBytes(const QString &path, const QByteArray &bytes)
 {
     // A device or pipe (say /dev/stdout) is written to; a file is replaced only once
@@ -128,6 +164,8 @@ QString convertFile(const QString &in, const QString &out)
     const OutputFormat format = formatForPath(out);
     if (format == OutputFormat::Unknown)
         return QStringLiteral("cannot write %1: unknown output format (use .rtf, .txt or .html)").arg(out);
+    if (QString error; format == OutputFormat::Text && streamRtfToText(in, out, &error))
+        return error;
 
     QTextDocument doc;
     const rtf::FileResult loaded = rtf::loadDocumentFile(in, &doc);
