@@ -115,6 +115,7 @@ private:
     void writeCellContent(const QTextTableCell &cell);
     void writeBlock(const QTextBlock &block, bool inTable, const char *end);
     bool writeNoteMark(const QTextCharFormat &format, const QString &text, bool inNote);
+    void appendNoteNumbering();
     void writeNote(int note);
     void openRun(int formatIndex);
     void closeRun();
@@ -235,6 +236,7 @@ void Writer::writeHeader()
         m_out += "}\n";
     }
     appendListTables(m_out, m_listStyles);
+    appendNoteNumbering();
     // The base font's size and attributes are the document defaults that \plain
     // returns to; every run also states them, for readers that ignore \defchp.
     m_out += "{\\*\\defchp";
@@ -469,6 +471,43 @@ bool Writer::writeNoteMark(const QTextCharFormat &format, const QString &text, b
         writeNote(note);
     }
     return true;
+}
+
+// How footnotes and endnotes are numbered, as the marks of their first notes show.
+void Writer::appendNoteNumbering()
+{
+    bool footnoteSeen = false;
+    bool endnoteSeen = false;
+    QList<int> notes = m_noteBlocks.keys();
+    std::sort(notes.begin(), notes.end());
+    for (const int note : notes) {
+        const std::vector<QTextBlock> &blocks = m_noteBlocks[note];
+        if (!m_anchoredNotes.contains(note) || blocks.empty())
+            continue;
+        const bool endnote = blocks.front().blockFormat().boolProperty(NoteEndnoteProperty);
+        bool &seen = endnote ? endnoteSeen : footnoteSeen;
+        if (seen)
+            continue;
+        QString mark;
+        for (auto f = blocks.front().begin(); !f.atEnd() && mark.isEmpty(); ++f)
+            mark = f.fragment().charFormat().stringProperty(NoteMarkTextProperty);
+        const char *style = nullptr;
+        if (mark == u"i")
+            style = "nrlc";
+        else if (mark == u"I")
+            style = "nruc";
+        else if (mark == u"a")
+            style = "nalc";
+        else if (mark == u"A")
+            style = "nauc";
+        if (style) {
+            m_out += endnote ? "\\aftn" : "\\ftn";
+            m_out += style;
+        }
+        seen = true;
+    }
+    if (footnoteSeen || endnoteSeen)
+        m_out += '\n';
 }
 
 void Writer::writeNote(int note)
