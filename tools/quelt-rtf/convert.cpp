@@ -11,6 +11,8 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include <functional>
+
 namespace quelt::tool {
 
 namespace {
@@ -85,6 +87,30 @@ QString writeFailure(const QString &path, const QString &reason)
     return QStringLiteral("cannot write %1: %2").arg(path, reason);
 }
 
+// Opens `path` for writing, lets `write` fill it and completes it. A device or pipe
+// (say /dev/stdout) is written to; a file is replaced only once the new one is complete.
+QString writeOutput(const QString &path, const std::function<bool(QIODevice &)> &write)
+{
+    const QFileInfo target(QFileInfo(path).canonicalFilePath());
+    if (target.exists() && !target.isFile()) {
+        QFile device(path);
+        if (!device.open(QIODevice::WriteOnly) || !write(device) || !device.flush())
+            return writeFailure(path, device.errorString());
+        return {};
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return writeFailure(path, file.errorString());
+    if (!write(file) || !file.commit())
+        return writeFailure(path, file.errorString());
+    return {};
+}
+
+QString writeBytes(const QString &path, const QByteArray &bytes)
+{
+    return writeOutput(path, [&bytes](QIODevice &out) { return out.write(bytes) == bytes.size(); });
+}
+
 // RTF to plain text needs no document: the reader's text sink writes as it reads,
 // from the file mapped into memory. Returns false when `in` is no RTF file that can be
 // read so, for the general way to deal with it (and to report why it cannot be read).
@@ -100,42 +126,12 @@ bool streamRtfToText(const QString &in, const QString &out, QString *error)
                                    : file.readAll();
     if (!rtf::looksLikeRtf(data))
         return false;
-
-    // A device or pipe (say /dev/stdout) is written to; a file is replaced only once
-    // the new one is complete.
-    const QFileInfo target(QFileInfo(out).canonicalFilePath());
-    const bool device = target.exists() && !target.isFile();
-    QFile deviceFile(out);
-    QSaveFile saveFile(out);
-    QFileDevice &output = device ? static_cast<QFileDevice &>(deviceFile) : saveFile;
-    if (!output.open(QIODevice::WriteOnly)) {
-        *error = writeFailure(out, output.errorString());
-        return true;
-    }
-    rtf::TextSink sink(&output);
-    rtf::readRtf(data, sink);
-    if (!sink.ok() || (device ? !deviceFile.flush() : !saveFile.commit()))
-        *error = writeFailure(out, output.errorString());
+    *error = writeOutput(out, [&data](QIODevice &output) {
+        rtf::TextSink sink(&output);
+        rtf::readRtf(data, sink);
+        return sink.ok();
+    });
     return true;
-}
-
-QString writeBytes(const QString &path, const QByteArray &bytes)
-{
-    // A device or pipe (say /dev/stdout) is written to; a file is replaced only once
-    // the new one is complete.
-    const QFileInfo target(QFileInfo(path).canonicalFilePath());
-    if (target.exists() && !target.isFile()) {
-        QFile device(path);
-        if (!device.open(QIODevice::WriteOnly) || device.write(bytes) != bytes.size() || !device.flush())
-            return writeFailure(path, device.errorString());
-        return {};
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return writeFailure(path, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return writeFailure(path, file.errorString());
-    return {};
 }
 
 } // namespace
