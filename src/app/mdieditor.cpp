@@ -4,7 +4,7 @@
 #include "catalogue/publisher.h"
 #include "editor/frmeditor.h"
 #include "platform/menubuilder.h"
-#include "platform/olecolor.h"
+#include "platform/colorvalue.h"
 #include "platform/policies.h"
 #include "platform/services.h"
 #include "platform/twips.h"
@@ -42,7 +42,7 @@ MDIEditor::MDIEditor(Services &services, QWidget *parent) : QMainWindow(parent),
     m_area = new QMdiArea(client);
     m_area->setObjectName(QStringLiteral("mdiArea"));
     // The frame's client area shows the button-face colour.
-    m_area->setBackground(oleToQColor(kSysButtonFace));
+    m_area->setBackground(colorFromValue(kSysButtonFace));
     m_area->setActivationOrder(QMdiArea::CreationOrder);
     layout->addWidget(m_area, 1);
 

@@ -5,7 +5,7 @@
 #include "editor/editorhost.h"
 #include "editor/settingsstore.h"
 #include "platform/failure.h"
-#include "platform/olecolor.h"
+#include "platform/colorvalue.h"
 #include "platform/policies.h"
 #include "platform/services.h"
 #include "platform/twips.h"

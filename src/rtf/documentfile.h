@@ -2,13 +2,17 @@
 
 #include <QString>
 
+#include <functional>
+
+class QIODevice;
 class QTextDocument;
 
 namespace quelt::rtf {
 
 // Outcome of reading or writing a document file. `number` is 0 on success; otherwise
-// a stable failure number with its text (53 "File not found", 70 "Permission denied",
-// 75 "Path/File access error", ...), which the editor shows as they are.
+// a stable failure number with its text (quelt::err: 53 "File not found",
+// 70 "Permission denied", 75 "Path/File access error", ...), which the editor shows as
+// they are.
 struct FileResult {
     int number = 0;
     QString description;
@@ -22,5 +26,13 @@ FileResult loadDocumentFile(const QString &path, QTextDocument *doc);
 
 // Writes `doc` as RTF, replacing `path` only once the new file is complete.
 FileResult saveDocumentFile(const QString &path, const QTextDocument &doc);
+
+// Writes `bytes` to `path` as saveDocumentFile does: a file is replaced only once the
+// new one is complete, a device or pipe is written to.
+FileResult saveFile(const QString &path, const QByteArray &bytes);
+
+// The same, for content that `write` writes to the opened file as it goes; it returns
+// false when a write failed.
+FileResult saveFile(const QString &path, const std::function<bool(QIODevice &)> &write);
 
 } // namespace quelt::rtf

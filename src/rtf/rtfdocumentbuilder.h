@@ -40,7 +40,7 @@ public:
     ~DocumentBuilder() override;
 
     void appendText(const QString &text, const CharState &chr) override;
-    void appendImage(const QImage &image, QSizeF shownSize, const CharState &chr) override;
+    void appendImage(const ShownPicture &picture, const CharState &chr) override;
     void appendNoteMark(const QString &mark, const CharState &chr, int note) override;
 
     void place(Placement placement, const RowDefinition &row) override;
@@ -66,7 +66,7 @@ public:
 
 private:
     void applyDefaultFont();
-    void insertImage(const QImage &image, QSizeF shownSize, const CharState &chr);
+    void insertImage(const ShownPicture &picture, const CharState &chr);
     void applyBlockFormat(const ParaState &para);
     ParaState shownPara(const ParaState &para) const;
     void closeBlock(const ParaState &para, const CharState &chr);
@@ -104,6 +104,7 @@ private:
     std::unique_ptr<TableRecording> m_table; // the table being read, if any
     bool m_tableAfterParagraph = false;       // it started just after a paragraph mark
     int m_imageCount = 0;
+    bool m_placeholderAdded = false;
 };
 
 } // namespace quelt::rtf

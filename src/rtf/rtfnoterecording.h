@@ -20,9 +20,9 @@ public:
     {
         record([text, chr](DocumentSink &sink) { sink.appendText(text, chr); });
     }
-    void appendImage(const QImage &image, QSizeF shownSize, const CharState &chr) override
+    void appendImage(const ShownPicture &picture, const CharState &chr) override
     {
-        record([image, shownSize, chr](DocumentSink &sink) { sink.appendImage(image, shownSize, chr); });
+        record([picture, chr](DocumentSink &sink) { sink.appendImage(picture, chr); });
     }
     void appendNoteMark(const QString &mark, const CharState &chr, int note) override
     {

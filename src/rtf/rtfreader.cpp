@@ -14,6 +14,7 @@ Reader::Reader(QByteArrayView data, DocumentSink &sink, const ReadLimits &limits
 {
     m_out.attach(m_tables);
     m_notes.attach(m_tables);
+    m_pictureBytesLeft = limits.maxDocumentPictureBytes;
     m_stack.reserve(64);
     m_stack.emplace_back();
 }
@@ -163,6 +164,9 @@ void Reader::finishGroup(const GroupState &closed)
         if (outer == Destination::Shape)
             state().shapeInstanceRead = true;
         break;
+    case Destination::FieldInstruction:
+        flushFieldBytes();
+        break;
     case Destination::ListLevel:
     case Destination::List:
     case Destination::ListOverride:
@@ -255,6 +259,29 @@ void Reader::controlSymbol(char symbol)
     }
 }
 
+// The bytes of a field instruction are held, like a font name's, until the text they
+// belong to is complete: a double-byte character comes in two \'hh symbols.
+void Reader::appendFieldBytes(QByteArrayView bytes)
+{
+    const int field = state().field;
+    if (field < 0)
+        return;
+    const int page = codePage();
+    if (field != m_fieldBytesField || page != m_fieldBytesCodePage)
+        flushFieldBytes();
+    m_fieldBytesField = field;
+    m_fieldBytesCodePage = page;
+    m_fieldBytes.append(bytes);
+}
+
+void Reader::flushFieldBytes()
+{
+    if (m_fieldBytes.isEmpty())
+        return;
+    m_decoder.append(m_fieldBytesCodePage, m_fieldBytes, m_fields[size_t(m_fieldBytesField)].instruction);
+    m_fieldBytes.clear();
+}
+
 bool Reader::consumeFallback()
 {
     if (m_fallbackToSkip <= 0)
@@ -273,11 +300,9 @@ void Reader::hexByte(int byte)
     case Destination::FontTable:
         m_fontNameBytes.append(b);
         break;
-    case Destination::FieldInstruction: {
-        if (state().field >= 0)
-            m_decoder.append(codePage(), QByteArrayView(&b, 1), m_fields[size_t(state().field)].instruction);
+    case Destination::FieldInstruction:
+        appendFieldBytes(QByteArrayView(&b, 1));
         break;
-    }
     case Destination::LevelText:
         // The bytes below a blank are the level text's length and its placeholders.
         if (m_levelText.size() < MaxLevelText) {
@@ -320,8 +345,7 @@ void Reader::text(QByteArrayView bytes)
         }
         break;
     case Destination::FieldInstruction:
-        if (state().field >= 0)
-            m_decoder.append(codePage(), bytes, m_fields[size_t(state().field)].instruction);
+        appendFieldBytes(bytes);
         break;
     case Destination::Picture:
         if (m_wantsPictures)
@@ -376,8 +400,10 @@ void Reader::character(char32_t c)
         m_fontName += QChar(unit);
         break;
     case Destination::FieldInstruction:
-        if (state().field >= 0)
+        if (state().field >= 0) {
+            flushFieldBytes();
             m_fields[size_t(state().field)].instruction += QChar(unit);
+        }
         break;
     case Destination::LevelText:
         if (m_levelText.size() < MaxLevelText)

@@ -17,7 +17,6 @@ namespace quelt::rtf {
 
 // Caps on what a hostile file can make the reader keep.
 constexpr qsizetype MaxColumns = TableRecording::MaxColumns;
-constexpr int MaxTableWidth = 31680 * 4; // twips: four times the widest page there is
 constexpr size_t MaxFields = 1 << 20;
 constexpr qsizetype MaxFonts = 4096;
 constexpr qsizetype MaxColours = 4096;
@@ -96,6 +95,8 @@ private:
     void finishNotes(const ParaState &para);
     void fieldResult();
     void showSymbol(int field);
+    void appendFieldBytes(QByteArrayView bytes);
+    void flushFieldBytes();
 
     Tokenizer m_tokens;
     DocumentSink &m_out;   // where the document goes
@@ -142,7 +143,11 @@ private:
         bool resultSeen = false;
     };
     std::vector<Field> m_fields;
+    QByteArray m_fieldBytes;       // of a field instruction, not decoded yet
+    int m_fieldBytesField = -1;    // the field they belong to
+    int m_fieldBytesCodePage = 0;  // and their code page
     PictureData m_picture;
+    qint64 m_pictureBytesLeft; // of the document's budget for decoded pictures
     bool m_choiceTaken = false; // a \shppict / \nonshppict alternative was shown
     bool m_borderSidePending = false;
     quint8 m_cellMerge = MergeNone; // merge flags for the next \cellx

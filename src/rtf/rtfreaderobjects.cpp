@@ -45,6 +45,7 @@ void Reader::noteMarkHere()
         m_noteOwnMark = true;
         return;
     }
+    prepareBody(); // the mark goes where the text is: the body or a cell
     if (m_anchorPending)
         resolveNoteAnchor();
     m_anchorPending = true;
@@ -60,6 +61,7 @@ void Reader::beginNote()
         s.destination = Destination::Skip;
         return;
     }
+    prepareBody();
     flushText();
     if (!m_anchorPending) {
         // A note without a \chftn before it still gets a mark in the text.

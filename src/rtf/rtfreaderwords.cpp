@@ -33,7 +33,7 @@ void Reader::setProperty(Property property, int value)
     case Property::Caps: chr.caps = value != 0; break;
     case Property::SmallCaps: chr.smallCaps = value != 0; break;
     case Property::Underline: chr.underline = quint8(qBound(0, value, 6)); break;
-    case Property::FontSize: chr.halfPoints = value; break;
+    case Property::FontSize: chr.halfPoints = qBound(MinHalfPoints, value, MaxHalfPoints); break;
     case Property::Font:
         if (s.destination == Destination::FontTable)
             m_fontNumber = value;
@@ -45,12 +45,12 @@ void Reader::setProperty(Property property, int value)
     case Property::Position: chr.position = VerticalPosition(value); break;
 
     case Property::Alignment: para.alignment = ParagraphAlignment(value); break;
-    case Property::LeftIndent: para.leftIndent = qBound(-MaxTableWidth, value, MaxTableWidth); break;
-    case Property::RightIndent: para.rightIndent = qBound(-MaxTableWidth, value, MaxTableWidth); break;
-    case Property::FirstIndent: para.firstIndent = qBound(-MaxTableWidth, value, MaxTableWidth); break;
-    case Property::SpaceBefore: para.spaceBefore = value; break;
-    case Property::SpaceAfter: para.spaceAfter = value; break;
-    case Property::LineSpacing: para.lineSpacing = value; break;
+    case Property::LeftIndent: para.leftIndent = boundedLength(value); break;
+    case Property::RightIndent: para.rightIndent = boundedLength(value); break;
+    case Property::FirstIndent: para.firstIndent = boundedLength(value); break;
+    case Property::SpaceBefore: para.spaceBefore = boundedLength(value, 0); break;
+    case Property::SpaceAfter: para.spaceAfter = boundedLength(value, 0); break;
+    case Property::LineSpacing: para.lineSpacing = boundedLength(value); break;
     case Property::LineMultiple: para.lineMultiple = value != 0; break;
     case Property::InTable: para.inTable = value != 0; break;
     case Property::NestLevel:
@@ -99,16 +99,16 @@ void Reader::setProperty(Property property, int value)
     case Property::PictureType: m_picture.type = PictureType(value); break;
     case Property::PictureWidth: m_picture.width = value; break;
     case Property::PictureHeight: m_picture.height = value; break;
-    case Property::PictureGoalWidth: m_picture.goalWidth = value; break;
-    case Property::PictureGoalHeight: m_picture.goalHeight = value; break;
-    case Property::PictureScaleX: m_picture.scaleX = value; break;
-    case Property::PictureScaleY: m_picture.scaleY = value; break;
+    case Property::PictureGoalWidth: m_picture.goalWidth = boundedLength(value, 0); break;
+    case Property::PictureGoalHeight: m_picture.goalHeight = boundedLength(value, 0); break;
+    case Property::PictureScaleX: m_picture.scaleX = qBound(0, value, MaxPictureScale); break;
+    case Property::PictureScaleY: m_picture.scaleY = qBound(0, value, MaxPictureScale); break;
     case Property::BitmapBitsPerPixel: m_picture.bitsPerPixel = value; break;
     case Property::BitmapWidthBytes: m_picture.widthBytes = value; break;
 
     case Property::CellPadding:
         if (!flattening())
-            m_row.cellPadding = qBound(0, value, MaxTableWidth);
+            m_row.cellPadding = boundedLength(value, 0);
         break;
     case Property::CellMerge: m_cellMerge |= quint8(value); break;
     }
@@ -226,6 +226,7 @@ void Reader::doAction(Action action, const Token &token)
         }
         break;
     case Action::FieldResult:
+        flushFieldBytes();
         fieldResult();
         break;
     case Action::UnicodeText:
@@ -570,14 +571,15 @@ void Reader::finishPicture()
     const Destination outer = state().destination;
     if ((outer != Destination::Body && outer != Destination::ShapePropertyValue) || !m_wantsPictures)
         return;
-    const DecodedPicture picture = decodePicture(m_picture, m_limits);
+    const DecodedPicture picture = decodePicture(m_picture, m_limits, m_pictureBytesLeft);
     m_picture = PictureData{};
-    if (picture.outcome != PictureOutcome::Decoded)
+    if (picture.outcome != PictureOutcome::Decoded && picture.outcome != PictureOutcome::Held)
         return;
+    m_pictureBytesLeft -= picture.shown.image.sizeInBytes();
     prepareBody();
     flushText();
     beforeContent();
-    m_sink->appendImage(picture.image, picture.shownSize, state().chr);
+    m_sink->appendImage(picture.shown, state().chr);
     m_paragraphOpen = true;
     if (state().pictureChoice)
         m_choiceTaken = true;

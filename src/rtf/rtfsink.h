@@ -1,12 +1,10 @@
 #pragma once
 
+#include "rtf/rtfpicture.h"
 #include "rtf/rtfstate.h"
 #include "rtf/rtftablerecording.h"
 
-#include <QSizeF>
 #include <QString>
-
-class QImage;
 
 namespace quelt::rtf {
 
@@ -32,7 +30,7 @@ public:
     virtual bool wantsPictures() const { return true; }
 
     virtual void appendText(const QString &text, const CharState &chr) = 0;
-    virtual void appendImage(const QImage &image, QSizeF shownSize, const CharState &chr) = 0;
+    virtual void appendImage(const ShownPicture &picture, const CharState &chr) = 0;
     // The mark of note `note` (numbered from 0 in the order notes come) in the text.
     virtual void appendNoteMark(const QString &mark, const CharState &chr, int note) = 0;
 

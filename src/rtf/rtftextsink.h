@@ -26,7 +26,7 @@ public:
 
     bool wantsPictures() const override { return false; }
     void appendText(const QString &text, const CharState &chr) override;
-    void appendImage(const QImage &, QSizeF, const CharState &) override {}
+    void appendImage(const ShownPicture &, const CharState &) override {}
     void appendNoteMark(const QString &mark, const CharState &chr, int note) override;
     void place(Placement placement, const RowDefinition &row) override;
     void endParagraph(const ParaState &para, const CharState &chr) override;

@@ -4,14 +4,13 @@
 #include "rtf/rtfreader.h"
 #include "rtf/rtftextsink.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
 
-#include <functional>
 
 namespace quelt::tool {
 
@@ -87,28 +86,17 @@ QString writeFailure(const QString &path, const QString &reason)
     return QStringLiteral("cannot write %1: %2").arg(path, reason);
 }
 
-// Opens `path` for writing, lets `write` fill it and completes it. A device or pipe
-// (say /dev/stdout) is written to; a file is replaced only once the new one is complete.
-QString writeOutput(const QString &path, const std::function<bool(QIODevice &)> &write)
+QString writeFailure(const QString &path, const rtf::FileResult &result)
 {
-    const QFileInfo target(QFileInfo(path).canonicalFilePath());
-    if (target.exists() && !target.isFile()) {
-        QFile device(path);
-        if (!device.open(QIODevice::WriteOnly) || !write(device) || !device.flush())
-            return writeFailure(path, device.errorString());
-        return {};
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return writeFailure(path, file.errorString());
-    if (!write(file) || !file.commit())
-        return writeFailure(path, file.errorString());
-    return {};
+    return writeFailure(path, QStringLiteral("%1 (%2)").arg(result.description).arg(result.number));
 }
 
+// As the editor saves: a device or pipe (say /dev/stdout) is written to; a file is
+// replaced only once the new one is complete.
 QString writeBytes(const QString &path, const QByteArray &bytes)
 {
-    return writeOutput(path, [&bytes](QIODevice &out) { return out.write(bytes) == bytes.size(); });
+    const rtf::FileResult saved = rtf::saveFile(path, bytes);
+    return saved.ok() ? QString() : writeFailure(path, saved);
 }
 
 // RTF to plain text needs no document: the reader's text sink writes as it reads,
@@ -126,11 +114,13 @@ bool streamRtfToText(const QString &in, const QString &out, QString *error)
                                    : file.readAll();
     if (!rtf::looksLikeRtf(data))
         return false;
-    *error = writeOutput(out, [&data](QIODevice &output) {
+    const rtf::FileResult saved = rtf::saveFile(out, [&data](QIODevice &output) {
         rtf::TextSink sink(&output);
         rtf::readRtf(data, sink);
         return sink.ok();
     });
+    if (!saved.ok())
+        *error = writeFailure(out, saved);
     return true;
 }
 
@@ -171,9 +161,7 @@ QString convertFile(const QString &in, const QString &out)
     switch (format) {
     case OutputFormat::Rtf: {
         const rtf::FileResult saved = rtf::saveDocumentFile(out, doc);
-        if (!saved.ok())
-            return writeFailure(out, QStringLiteral("%1 (%2)").arg(saved.description).arg(saved.number));
-        return {};
+        return saved.ok() ? QString() : writeFailure(out, saved);
     }
     case OutputFormat::Text:
         return writeBytes(out, documentText(doc).toUtf8());
