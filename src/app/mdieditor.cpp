@@ -1,5 +1,7 @@
 #include "app/mdieditor.h"
 
+#include "about/frmabout.h"
+#include "catalogue/frmprod.h"
 #include "catalogue/onlinemenu.h"
 #include "catalogue/publisher.h"
 #include "editor/frmeditor.h"
@@ -100,7 +102,7 @@ void MDIEditor::buildMenus()
     attachWindowList(mnuWindow);
 
     mnuHelp = newMenu(this, "mnuHelp", "&Help");
-    mnuAbout = addItem(mnuHelp, "mnuAbout", "&About Quelt Editor...", false);
+    mnuAbout = addItem(mnuHelp, "mnuAbout", "&About Quelt Editor...");
 
     bind(mnuOpen, &MDIEditor::mnuOpen_Click);
     bind(mnuExit, &MDIEditor::mnuExit_Click);
@@ -168,11 +170,25 @@ void MDIEditor::attachWindowList(QMenu *windowMenu)
 
 void MDIEditor::MDIForm_Load()
 {
-    // The product showcase joins the start-up with its own window; the primary
-    // editor opens alone until then.
+    // The showcase first, at the front; the primary editor then opens in front of it.
+    showcase()->raise();
     frmEditor *editor = createEditor();
     m_primaryEditor = editor;
     editor->Show();
+}
+
+frmProd *MDIEditor::showcase()
+{
+    if (!m_showcase) {
+        // A Yes to one of its questions is to open the link through the frame's
+        // OpenPublisherPage, which brings up the viewer; until the viewer window is
+        // part of the program the answer opens nothing.
+        m_showcase = new frmProd(*m_services.prompts, [](const QString &) {});
+        m_area->addSubWindow(m_showcase);
+        connect(m_showcase, &QObject::destroyed, this, &MDIEditor::updateMenuBar, Qt::QueuedConnection);
+        m_showcase->show();
+    }
+    return m_showcase;
 }
 
 frmEditor *MDIEditor::createEditor()
@@ -197,7 +213,30 @@ void MDIEditor::mnuExit_Click()
 
 void MDIEditor::mnuAbout_Click()
 {
-    // The about box arrives with its own window; until then the item is disabled.
+    // The reference is let go, so the next use opens one more box.
+    openAboutBox(AboutReference::Drop);
+}
+
+void MDIEditor::showAboutBox()
+{
+    openAboutBox(AboutReference::Keep);
+}
+
+frmAbout *MDIEditor::aboutBoxReference() const
+{
+    return m_aboutBox;
+}
+
+void MDIEditor::openAboutBox(AboutReference after)
+{
+    // A window of its own, not a child of the frame, and nobody waits for it.
+    if (!m_aboutBox)
+        m_aboutBox = new frmAbout(*m_services.registry, *m_services.prompts);
+    m_aboutBox->show();
+    m_aboutBox->raise();
+    m_aboutBox->activateWindow();
+    if (after == AboutReference::Drop)
+        m_aboutBox.clear();
 }
 
 void MDIEditor::Arrange(ArrangeMode mode)

@@ -14,6 +14,8 @@ class QMdiSubWindow;
 
 namespace quelt {
 
+class frmAbout;
+class frmProd;
 struct Services;
 
 // The frame: the start-up window and the parent of every child window.
@@ -31,6 +33,13 @@ public:
     frmEditor *createEditor() override;
     frmEditor *primaryEditor() const override { return m_primaryEditor; }
     void attachWindowList(QMenu *windowMenu) override;
+    // The editors' About: the box of the about box reference, which keeps it.
+    void showAboutBox() override;
+
+    // The one showcase, created and shown as a child window when first addressed.
+    frmProd *showcase();
+    // The about box reference: the box the editors' About shows, or nullptr.
+    frmAbout *aboutBoxReference() const;
 
     QMdiArea *mdiArea() const { return m_area; }
     QWidget *statusStrip() const { return StatusBar1; }
@@ -61,6 +70,9 @@ private:
     void tile(TileDirection direction);
     void arrangeIcons();
     void bind(QAction *action, void (MDIEditor::*handler)()) { bindHandler(action, this, *m_services.prompts, handler); }
+    // Whether the about box reference still holds the box after it has been shown.
+    enum class AboutReference { Keep, Drop };
+    void openAboutBox(AboutReference after);
 
     Services &m_services;
     QMdiArea *m_area = nullptr;
@@ -68,7 +80,8 @@ private:
     QList<QMenu *> m_ownMenus;
     QList<QMenu *> m_shownMenus;
     QPointer<frmEditor> m_primaryEditor;
-    QPointer<QWidget> m_aboutBox;
+    QPointer<frmAbout> m_aboutBox;
+    QPointer<frmProd> m_showcase;
 };
 
 } // namespace quelt

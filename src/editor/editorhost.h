@@ -36,6 +36,10 @@ public:
 
     // Appends the list of open child windows to a Window menu each time it opens.
     virtual void attachWindowList(QMenu *windowMenu) = 0;
+
+    // Shows the about box that the application's about box reference holds, creating
+    // it when there is none; the reference keeps it.
+    virtual void showAboutBox() = 0;
 };
 
 } // namespace quelt

@@ -25,4 +25,9 @@ int twipsToPixelsY(double twips) { return int(std::lround(twips / twipsPerPixelY
 double pixelsToTwipsX(int pixels) { return pixels * twipsPerPixelX(); }
 double pixelsToTwipsY(int pixels) { return pixels * twipsPerPixelY(); }
 
+QRect twipsRect(double left, double top, double width, double height)
+{
+    return {twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width), twipsToPixelsY(height)};
+}
+
 } // namespace quelt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QtGlobal>
 
 namespace quelt {
@@ -14,5 +15,8 @@ int twipsToPixelsX(double twips);
 int twipsToPixelsY(double twips);
 double pixelsToTwipsX(int pixels);
 double pixelsToTwipsY(int pixels);
+
+// A control's place given in twips, in pixels.
+QRect twipsRect(double left, double top, double width, double height);
 
 } // namespace quelt
