@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/frameviewerhost.h"
 #include "editor/editorhost.h"
 
 #include <QMainWindow>
@@ -29,6 +30,10 @@ public:
     frmEditor *createEditor() override;
     frmEditor *primaryEditor() const override { return m_primaryEditor; }
     void attachWindowList(QMenu *windowMenu) override;
+    void OpenPublisherPage(const QString &relativePath) override;
+
+    // The web viewer's window while it is open, else nullptr.
+    QMdiSubWindow *viewerWindow() const { return m_viewerWindow; }
 
     QMdiArea *mdiArea() const { return m_area; }
     QWidget *statusStrip() const { return StatusBar1; }
@@ -58,6 +63,8 @@ private:
     void tile(bool stacked);
     void arrangeIcons();
     void bind(QAction *action, void (MDIEditor::*handler)());
+    // The one viewer, created and loaded on first use.
+    Viewer &viewer();
 
     Services &m_services;
     QMdiArea *m_area = nullptr;
@@ -66,6 +73,9 @@ private:
     QList<QMenu *> m_shownMenus;
     QPointer<frmEditor> m_primaryEditor;
     QPointer<QWidget> m_aboutBox;
+    FrameViewerHost m_viewerHost;
+    Viewer *m_viewer = nullptr; // valid while m_viewerWindow lives
+    QPointer<QMdiSubWindow> m_viewerWindow;
 };
 
 } // namespace quelt

@@ -29,6 +29,10 @@ public:
 
     // Appends the list of open child windows to a Window menu each time it opens.
     virtual void attachWindowList(QMenu *windowMenu) = 0;
+
+    // Shows a page of the publisher's site (a path relative to its root) in the
+    // web viewer, creating the viewer on first use. Never fails to its caller.
+    virtual void OpenPublisherPage(const QString &relativePath) = 0;
 };
 
 } // namespace quelt

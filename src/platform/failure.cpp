@@ -32,6 +32,7 @@ QString failureText(int number)
         {err::PathNotFound, QStringLiteral("Path not found")},
         {err::PropertyNotFound, QStringLiteral("Data value named not found")},
         {err::InvalidPropertyValue, QStringLiteral("Invalid property value")},
+        {err::CannotSizeWindow, QStringLiteral("A form can't be moved or sized while minimized or maximized")},
         {err::InvalidPicture, QStringLiteral("Invalid picture")},
         {err::PrinterError, QStringLiteral("Printer error")},
         {err::Cancel, QStringLiteral("Cancel was selected.")},

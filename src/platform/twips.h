@@ -15,4 +15,9 @@ int twipsToPixelsY(double twips);
 double pixelsToTwipsX(int pixels);
 double pixelsToTwipsY(int pixels);
 
+// A window's or control's length in twips as pixels. A negative, infinite or
+// absurd length raises "Invalid property value": no window can take it.
+int lengthToPixelsX(double twips);
+int lengthToPixelsY(double twips);
+
 } // namespace quelt

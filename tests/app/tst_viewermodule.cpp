@@ -1,9 +1,12 @@
 #include "platform/viewermodule.h"
+#include "scripteddialoghost.h"
+#include "scriptedprompts.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QTest>
-#include <QWidget>
 
 using namespace quelt;
 
@@ -14,6 +17,22 @@ bool engineMapped()
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
 }
+
+class StubHost : public ViewerHost {
+public:
+    ScriptedPrompts scriptedPrompts;
+    ScriptedDialogHost scriptedDialogs;
+    Prompts &prompts() override { return scriptedPrompts; }
+    DialogHost *dialogs() override { return &scriptedDialogs; }
+    QString caption() const override { return QStringLiteral("caption"); }
+    QString publisherBaseAddress() const override { return QStringLiteral("about:blank"); }
+    QMenu *buildOnlineMenu(QWidget *parent, std::function<void(const QString &)>) override
+    {
+        return new QMenu(QStringLiteral("&Online"), parent);
+    }
+    bool canShowAbout() const override { return false; }
+    void showAbout() override {}
+};
 
 } // namespace
 
@@ -29,10 +48,13 @@ private Q_SLOTS:
         QVERIFY(engineMapped());
         QCOMPARE(&viewerModule(), &module); // one instance
 
-        QWidget host;
-        QWidget *viewer = module.createViewer(&host);
+        StubHost host;
+        Viewer *viewer = module.createViewer(host);
         QVERIFY(viewer);
-        module.navigate(viewer, QStringLiteral("about:blank"));
+        QCOMPARE(viewer->window()->windowTitle(), QStringLiteral("caption"));
+        QCOMPARE(viewer->menuBarMenus().size(), 5);
+        viewer->Navigate(QStringLiteral("about:blank"));
+        delete viewer->window();
     }
 };
 
