@@ -17,7 +17,9 @@ void offer(QWebEngineDownloadRequest *download, DialogHost *dialogs)
 {
     CommonDialog saver(dialogs);
     saver.DialogTitle = QStringLiteral("Save As");
-    saver.FileName = QDir(download->downloadDirectory()).filePath(download->downloadFileName());
+    // The profile's download folder when there is one, else the user's home.
+    const QDir folder(download->downloadDirectory());
+    saver.FileName = (folder.exists() ? folder : QDir::home()).filePath(download->downloadFileName());
     saver.Flags = cdl::OverwritePrompt;
     saver.CancelError = true;
     // Cancel, or a dialog that cannot be shown, leaves the download unaccepted.
