@@ -118,11 +118,6 @@ void MDIEditor::buildMenus()
     updateMenuBar();
 }
 
-void MDIEditor::bind(QAction *action, void (MDIEditor::*handler)())
-{
-    bindCommand(action, this, *m_services.prompts, [this, handler] { (this->*handler)(); });
-}
-
 void MDIEditor::updateMenuBar()
 {
     // The active child's menus stand in place of the frame's own while it has any.
@@ -241,18 +236,17 @@ void MDIEditor::mnuAbout_Click()
     // The about box arrives with its own window; until then the item is disabled.
 }
 
-void MDIEditor::Arrange(int mode)
+void MDIEditor::Arrange(ArrangeMode mode)
 {
     switch (mode) {
-    case 0: m_area->cascadeSubWindows(); break;
-    case 1: tile(true); break;
-    case 2: tile(false); break;
-    case 3: arrangeIcons(); break;
-    default: break;
+    case ArrangeMode::Cascade: m_area->cascadeSubWindows(); break;
+    case ArrangeMode::TileHorizontal: tile(TileDirection::TopToBottom); break;
+    case ArrangeMode::TileVertical: tile(TileDirection::SideBySide); break;
+    case ArrangeMode::Icons: arrangeIcons(); break;
     }
 }
 
-void MDIEditor::tile(bool stacked)
+void MDIEditor::tile(TileDirection direction)
 {
     QList<QMdiSubWindow *> windows;
     for (QMdiSubWindow *w : m_area->subWindowList(QMdiArea::StackingOrder)) {
@@ -273,7 +267,7 @@ void MDIEditor::tile(bool stacked)
         QMdiSubWindow *w = windows.at(i);
         if (w->isMaximized())
             w->showNormal();
-        if (stacked) {
+        if (direction == TileDirection::TopToBottom) {
             const int top = area.top() + area.height() * i / n;
             const int bottom = area.top() + area.height() * (i + 1) / n;
             w->setGeometry(area.left(), top, area.width(), bottom - top);

@@ -2,6 +2,8 @@
 
 #include "app/frameviewerhost.h"
 #include "editor/editorhost.h"
+#include "platform/menubuilder.h"
+#include "platform/services.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -26,7 +28,7 @@ public:
     void MDIForm_Load();
 
     Services &services() override { return m_services; }
-    void Arrange(int mode) override;
+    void Arrange(ArrangeMode mode) override;
     frmEditor *createEditor() override;
     frmEditor *primaryEditor() const override { return m_primaryEditor; }
     void attachWindowList(QMenu *windowMenu) override;
@@ -48,10 +50,10 @@ public Q_SLOTS:
     void mnuOpen_Click();
     void mnuExit_Click();
     void mnuAbout_Click();
-    void mnuCascade_Click() { Arrange(0); }
-    void mnuTH_Click() { Arrange(1); }
-    void mnuTV_Click() { Arrange(2); }
-    void mnuArrange_Click() { Arrange(3); }
+    void mnuCascade_Click() { Arrange(ArrangeMode::Cascade); }
+    void mnuTH_Click() { Arrange(ArrangeMode::TileHorizontal); }
+    void mnuTV_Click() { Arrange(ArrangeMode::TileVertical); }
+    void mnuArrange_Click() { Arrange(ArrangeMode::Icons); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -60,9 +62,10 @@ private:
     void buildMenus();
     void updateMenuBar();
     void MDIForm_Unload();
-    void tile(bool stacked);
+    enum class TileDirection { TopToBottom, SideBySide };
+    void tile(TileDirection direction);
     void arrangeIcons();
-    void bind(QAction *action, void (MDIEditor::*handler)());
+    void bind(QAction *action, void (MDIEditor::*handler)()) { bindHandler(action, this, *m_services.prompts, handler); }
     // The one viewer, created and loaded on first use.
     Viewer &viewer();
 

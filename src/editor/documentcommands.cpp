@@ -1,12 +1,10 @@
+#include "editor/documentcommands.h"
+
 #include "editor/editorhost.h"
 #include "editor/frmeditor.h"
-
 #include "platform/policies.h"
 #include "platform/prompts.h"
 #include "platform/services.h"
-
-// The document commands of an editor window: New Page, New Editor, Open, Save As
-// and Refresh.
 
 namespace quelt {
 
@@ -17,37 +15,38 @@ const QString kSaveFilter = QStringLiteral("Text |*.txt; *.rtf; *.doc");
 
 } // namespace
 
-void frmEditor::mnuNew_Click()
+void DocumentCommands::newPage()
 {
-    switch (m_services.prompts->msgBox(QStringLiteral("Save Document?"), MsgStyle::QuestionYesNoCancel,
-                                       QStringLiteral("Save"))) {
+    switch (m_editor.services.prompts->msgBox(QStringLiteral("Save Document?"), MsgStyle::QuestionYesNoCancel,
+                                              QStringLiteral("Save"))) {
     case MsgResult::Yes:
-        mnuSaveAs_Click(); // the text stays, saved or not
+        saveAs(); // the text stays, saved or not
         break;
     case MsgResult::No:
-        Rtf->setText(QString()); // base font and back colour stay
+        m_editor.rtf.setText(QString()); // base font and back colour stay
         break;
     default:
         break;
     }
 }
 
-void frmEditor::mnuNewEditor_Click()
+void DocumentCommands::newEditor()
 {
-    frmEditor *editor = m_host.createEditor();
+    frmEditor *editor = m_editor.host.createEditor();
     // The new window takes the primary editor's size; with the primary editor
     // closed it keeps the size its settings gave it.
-    if (const frmEditor *primary = m_host.primaryEditor()) {
+    if (const frmEditor *primary = m_editor.host.primaryEditor()) {
         editor->setWidth(primary->Width());
         editor->setHeight(primary->Height());
     }
     editor->Show();
 }
 
-void frmEditor::mnuOpen_Click()
+void DocumentCommands::open()
 {
-    CommonDialog &cd = frmEditorCD;
-    stepRetry(*m_services.prompts, CancelRule::EndsCommand,
+    CommonDialog &cd = m_editor.dialog;
+    RichTextBox &rtf = m_editor.rtf;
+    stepRetry(*m_editor.services.prompts, CancelRule::EndsCommand,
               {
                   [&] {
                       cd.DialogTitle = QStringLiteral("Open");
@@ -55,18 +54,17 @@ void frmEditor::mnuOpen_Click()
                       cd.Filter = kOpenFilter;
                   },
                   [&] { cd.ShowOpen(); },
-                  [&] { Rtf->LoadFile(cd.FileName); },
-                  [&] { Rtf->Refresh(); },
+                  [&] { rtf.LoadFile(cd.FileName); },
+                  [&] { rtf.Refresh(); },
                   [&] { cd.FileName.clear(); },
               });
 }
 
-void frmEditor::mnuROpen_Click() { mnuOpen_Click(); }
-
-void frmEditor::mnuSaveAs_Click()
+void DocumentCommands::saveAs()
 {
-    CommonDialog &cd = frmEditorCD;
-    stepRetry(*m_services.prompts, CancelRule::EndsCommand,
+    CommonDialog &cd = m_editor.dialog;
+    RichTextBox &rtf = m_editor.rtf;
+    stepRetry(*m_editor.services.prompts, CancelRule::EndsCommand,
               {
                   [&] {
                       cd.DialogTitle = QStringLiteral("Save As");
@@ -76,16 +74,14 @@ void frmEditor::mnuSaveAs_Click()
                       cd.Filter = kSaveFilter;
                   },
                   [&] { cd.ShowSave(); },
-                  [&] { Rtf->SaveFile(cd.FileName); },
+                  [&] { rtf.SaveFile(cd.FileName); },
                   [&] { cd.FileName.clear(); },
               });
 }
 
-void frmEditor::mnuRSaveAS_Click() { mnuSaveAs_Click(); }
-
-void frmEditor::mnuRefresh_Click()
+void DocumentCommands::refresh()
 {
-    resumeNext({[this] { Rtf->Refresh(); }});
+    resumeNext({[this] { m_editor.rtf.Refresh(); }});
 }
 
 } // namespace quelt

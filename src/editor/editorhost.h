@@ -9,6 +9,14 @@ namespace quelt {
 class frmEditor;
 struct Services;
 
+// How the frame lays out its child windows (the values are the frame's own codes).
+enum class ArrangeMode : int {
+    Cascade = 0,
+    TileHorizontal = 1, // stacked top to bottom
+    TileVertical = 2,   // side by side
+    Icons = 3,          // minimised windows lined up along the bottom
+};
+
 // What an editor window needs from the frame that holds it.
 class EditorHost {
 public:
@@ -16,9 +24,8 @@ public:
 
     virtual Services &services() = 0;
 
-    // Lays out the frame's child windows: 0 cascade, 1 tile horizontally (stacked
-    // top to bottom), 2 tile vertically (side by side), 3 line up minimised windows.
-    virtual void Arrange(int mode) = 0;
+    // Lays out the frame's child windows.
+    virtual void Arrange(ArrangeMode mode) = 0;
 
     // Creates an editor window inside the frame and runs its load steps; the caller
     // shows it.

@@ -1,10 +1,8 @@
-#include "editor/frmeditor.h"
+#include "editor/editorsettings.h"
 
-#include "platform/policies.h"
-#include "platform/settingsfile.h"
+#include "platform/failure.h"
 
-// The settings store of an editor window: the twelve keys written when the
-// window closes and applied when the next one opens.
+// The settings value of an editor window and its keys in the settings bag.
 
 namespace quelt {
 
@@ -23,78 +21,65 @@ const QString kBold = QStringLiteral("rtfTextBold");
 const QString kItalic = QStringLiteral("rtfTextItalic");
 const QString kName = QStringLiteral("rtfTextName");
 
+// Reads one key through the reader's conversion; a missing key or a value that
+// does not convert leaves the field empty.
+template <class T, class Convert>
+void readKey(const SettingsBag &bag, const QString &key, Convert convert, std::optional<T> &field)
+{
+    try {
+        field = T(convert(bag.ReadProperty(key)));
+    } catch (const Failure &) {
+        field.reset();
+    }
+}
+
+template <class T>
+void writeKey(SettingsBag &bag, const QString &key, const std::optional<T> &field)
+{
+    if (field)
+        bag.WriteProperty(key, *field);
+}
+
 } // namespace
 
-QString frmEditor::settingsPath() const
+EditorSettings EditorSettings::readFrom(const SettingsBag &bag)
 {
-    return AppPath() + QStringLiteral("TextEditor.set");
+    EditorSettings s;
+    readKey(bag, kWidth, toSingle, s.width);
+    readKey(bag, kHeight, toSingle, s.height);
+    readKey(bag, kTop, toSingle, s.top);
+    readKey(bag, kLeft, toSingle, s.left);
+    readKey(bag, kWindowState, toInt16, s.windowState);
+    readKey(bag, kBackColor, toInt32, s.backColor);
+    readKey(bag, kTextSize, toCurrencyValue, s.textSize);
+    readKey(bag, kUnderline, toBool, s.underline);
+    readKey(bag, kStrikeThrough, toBool, s.strikeThrough);
+    readKey(bag, kBold, toBool, s.bold);
+    readKey(bag, kItalic, toBool, s.italic);
+    readKey(bag, kName, toText, s.name);
+    return s;
 }
 
-void frmEditor::readSettings()
+void EditorSettings::writeTo(SettingsBag &bag) const
 {
-    resumeNext({
-        [this] { m_settingsImage = readSettingsRecord(settingsPath()); },
-        [this] { m_bag.setContents(m_settingsImage); },
-    });
-}
-
-void frmEditor::writeSettings()
-{
-    resumeNext({
-        [this] { m_settingsImage = m_bag.Contents(); },
-        [this] { writeSettingsRecord(settingsPath(), m_settingsImage); },
-    });
-}
-
-void frmEditor::SaveSettings(SettingsBag &bag) const
-{
-    const auto font = [this] { return Rtf->Font(); };
-    resumeNext({
-        [&] { bag.WriteProperty(kWidth, float(Width())); },
-        [&] { bag.WriteProperty(kHeight, float(Height())); },
-        [&] { bag.WriteProperty(kTop, float(Top())); },
-        [&] { bag.WriteProperty(kLeft, float(Left())); },
-        [&] { bag.WriteProperty(kWindowState, qint16(windowStateValue())); },
-        [&] { bag.WriteProperty(kBackColor, qint32(Rtf->BackColor())); },
-        [&] { bag.WriteProperty(kTextSize, Currency::fromDouble(font().Size)); },
-        [&] { bag.WriteProperty(kUnderline, font().Underline); },
-        [&] { bag.WriteProperty(kStrikeThrough, font().Strikethrough); },
-        [&] { bag.WriteProperty(kBold, font().Bold); },
-        [&] { bag.WriteProperty(kItalic, font().Italic); },
-        [&] { bag.WriteProperty(kName, font().Name); },
-    });
-}
-
-void frmEditor::LoadSettings(const SettingsBag &bag)
-{
-    // Each font value goes to the control's font on its own, so one refused value
-    // (a face the system lacks, say) leaves the others applied.
-    const auto setFont = [this](const auto &change) {
-        RtfFont font = Rtf->Font();
-        change(font);
-        Rtf->setFont(font);
-    };
-    resumeNext({
-        [&] { setWidth(toSingle(bag.ReadProperty(kWidth))); },
-        [&] { setHeight(toSingle(bag.ReadProperty(kHeight))); },
-        [&] { setTop(toSingle(bag.ReadProperty(kTop))); },
-        [&] { setLeft(toSingle(bag.ReadProperty(kLeft))); },
-        [&] { setWindowStateValue(WindowState(toInt16(bag.ReadProperty(kWindowState)))); },
-        [&] { Rtf->setBackColor(quint32(toInt32(bag.ReadProperty(kBackColor)))); },
-        [&] { setFont([&](RtfFont &f) { f.Size = toCurrencyValue(bag.ReadProperty(kTextSize)); }); },
-        [&] { setFont([&](RtfFont &f) { f.Underline = toBool(bag.ReadProperty(kUnderline)); }); },
-        [&] { setFont([&](RtfFont &f) { f.Strikethrough = toBool(bag.ReadProperty(kStrikeThrough)); }); },
-        [&] { setFont([&](RtfFont &f) { f.Bold = toBool(bag.ReadProperty(kBold)); }); },
-        [&] { setFont([&](RtfFont &f) { f.Italic = toBool(bag.ReadProperty(kItalic)); }); },
-        [&] { setFont([&](RtfFont &f) { f.Name = toText(bag.ReadProperty(kName)); }); },
-        // The font dialog opens on the control's font.
-        [&] { frmEditorCD.FontSize = float(Rtf->Font().Size); },
-        [&] { frmEditorCD.FontUnderline = Rtf->Font().Underline; },
-        [&] { frmEditorCD.FontStrikethru = Rtf->Font().Strikethrough; },
-        [&] { frmEditorCD.FontBold = Rtf->Font().Bold; },
-        [&] { frmEditorCD.FontItalic = Rtf->Font().Italic; },
-        [&] { frmEditorCD.FontName = Rtf->Font().Name; },
-    });
+    writeKey(bag, kWidth, width);
+    writeKey(bag, kHeight, height);
+    writeKey(bag, kTop, top);
+    writeKey(bag, kLeft, left);
+    writeKey(bag, kWindowState, windowState);
+    writeKey(bag, kBackColor, backColor);
+    if (textSize) {
+        try {
+            bag.WriteProperty(kTextSize, Currency::fromDouble(*textSize));
+        } catch (const Failure &) {
+            // A size beyond the currency range is left out alone, like a refused value.
+        }
+    }
+    writeKey(bag, kUnderline, underline);
+    writeKey(bag, kStrikeThrough, strikeThrough);
+    writeKey(bag, kBold, bold);
+    writeKey(bag, kItalic, italic);
+    writeKey(bag, kName, name);
 }
 
 } // namespace quelt

@@ -1,9 +1,10 @@
 #include "editor/frmeditor.h"
 
 #include "catalogue/publisher.h"
+#include "editor/documentcommands.h"
 #include "editor/editorhost.h"
+#include "editor/settingsstore.h"
 #include "platform/failure.h"
-#include "platform/menubuilder.h"
 #include "platform/olecolor.h"
 #include "platform/policies.h"
 #include "platform/services.h"
@@ -70,6 +71,8 @@ frmEditor::frmEditor(EditorHost &host, QWidget *parent)
     connect(Rtf, &RichTextBox::MouseDown, this, &frmEditor::Rtf_MouseDown);
 
     frmEditorCD.CancelError = true;
+    m_settings = std::make_unique<SettingsStore>(context());
+    m_document = std::make_unique<DocumentCommands>(context());
     buildMenus();
 
     // The design client area, with the title bar and frame around it.
@@ -83,6 +86,14 @@ frmEditor::frmEditor(EditorHost &host, QWidget *parent)
 
 frmEditor::~frmEditor() = default;
 
+EditorContext frmEditor::context()
+{
+    return EditorContext{*this, m_host, m_services, *Rtf, frmEditorCD};
+}
+
+const SettingsBag &frmEditor::settingsBag() const { return m_settings->bag(); }
+const QByteArray &frmEditor::settingsImage() const { return m_settings->image(); }
+
 QString frmEditor::AppPath() const
 {
     const QString folder = QDir::toNativeSeparators(m_services.applicationFolder());
@@ -92,9 +103,9 @@ QString frmEditor::AppPath() const
 void frmEditor::Form_Load()
 {
     resumeNext({
-        [this] { m_bag = SettingsBag(); },
-        [this] { readSettings(); },
-        [this] { LoadSettings(m_bag); },
+        [this] { m_settings->clear(); },
+        [this] { m_settings->readFile(); },
+        [this] { m_settings->applyToWindow(); },
         [this] { Form_Resize(); },
     });
     m_loaded = true;
@@ -125,9 +136,9 @@ void frmEditor::Form_Unload()
             if (isMinimized())
                 showNormal();
         },
-        [this] { m_bag = SettingsBag(); },
-        [this] { SaveSettings(m_bag); },
-        [this] { writeSettings(); },
+        [this] { m_settings->clear(); },
+        [this] { m_settings->takeFromWindow(); },
+        [this] { m_settings->writeFile(); },
     });
 }
 
@@ -192,11 +203,21 @@ void frmEditor::setWindowStateValue(WindowState state)
     }
 }
 
+// Document commands.
+void frmEditor::mnuNew_Click() { m_document->newPage(); }
+void frmEditor::mnuNewEditor_Click() { m_document->newEditor(); }
+void frmEditor::mnuOpen_Click() { m_document->open(); }
+void frmEditor::mnuROpen_Click() { m_document->open(); }
+void frmEditor::mnuSaveAs_Click() { m_document->saveAs(); }
+void frmEditor::mnuRSaveAS_Click() { m_document->saveAs(); }
+void frmEditor::mnuRefresh_Click() { m_document->refresh(); }
+
+// Window commands: the window itself and the frame's arrangement.
 void frmEditor::mnuExit_Click() { close(); }
-void frmEditor::mnuCascade_Click() { m_host.Arrange(0); }
-void frmEditor::mnuTH_Click() { m_host.Arrange(1); }
-void frmEditor::mnuTV_Click() { m_host.Arrange(2); }
-void frmEditor::mnuArrange_Click() { m_host.Arrange(3); }
+void frmEditor::mnuCascade_Click() { m_host.Arrange(ArrangeMode::Cascade); }
+void frmEditor::mnuTH_Click() { m_host.Arrange(ArrangeMode::TileHorizontal); }
+void frmEditor::mnuTV_Click() { m_host.Arrange(ArrangeMode::TileVertical); }
+void frmEditor::mnuArrange_Click() { m_host.Arrange(ArrangeMode::Icons); }
 
 void frmEditor::mnuAbout_Click()
 {
@@ -207,11 +228,6 @@ void frmEditor::Rtf_MouseDown(MouseButton button, int, double, double)
 {
     if (button == MouseButton::Right)
         menus.mnuRClick->popup(QCursor::pos());
-}
-
-void frmEditor::bind(QAction *action, void (frmEditor::*handler)())
-{
-    bindCommand(action, this, *m_services.prompts, [this, handler] { (this->*handler)(); });
 }
 
 } // namespace quelt

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "editor/editorcontext.h"
+#include "editor/editorsettings.h"
 #include "platform/childwindow.h"
 #include "platform/commondialog.h"
+#include "platform/menubuilder.h"
 #include "platform/richtextbox.h"
+#include "platform/services.h"
 #include "platform/settingsbag.h"
 
 #include <QByteArray>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -13,11 +18,9 @@ class QToolBar;
 
 namespace quelt {
 
+class DocumentCommands;
 class EditorHost;
-struct Services;
-
-// Window states as the settings store keeps them.
-enum class WindowState : qint16 { Normal = 0, Minimized = 1, Maximized = 2 };
+class SettingsStore;
 
 // The menu items of an editor window, named as the commands refer to them.
 struct EditorMenus {
@@ -42,7 +45,10 @@ struct EditorMenus {
 };
 
 // The editor window: one rich-text document with its menus, pop-up menu, toolbar
-// strip, settings and common dialog.
+// strip and common dialog. The window owns its controls and names its handlers;
+// each handler forwards to the command group of its concern (settings, document,
+// and so on), which holds that concern's state and logic and is built on the
+// window's context.
 class frmEditor : public ChildWindow {
     Q_OBJECT
 public:
@@ -78,8 +84,8 @@ public:
     CommonDialog frmEditorCD;
     EditorMenus menus;
 
-    const SettingsBag &settingsBag() const { return m_bag; }
-    const QByteArray &settingsImage() const { return m_settingsImage; }
+    const SettingsBag &settingsBag() const;
+    const QByteArray &settingsImage() const;
 
 public Q_SLOTS:
     // File and Edit commands.
@@ -107,20 +113,17 @@ protected:
 private:
     void buildMenus();
     void Form_Unload();
-    // Settings store.
-    void readSettings();
-    void writeSettings();
-    void LoadSettings(const SettingsBag &bag);
-    void SaveSettings(SettingsBag &bag) const;
-    QString settingsPath() const;
+    // What the command groups work on.
+    EditorContext context();
     // Connects a menu action to a handler run under the default failure handling.
-    void bind(QAction *action, void (frmEditor::*handler)());
+    void bind(QAction *action, void (frmEditor::*handler)()) { bindHandler(action, this, *m_services.prompts, handler); }
 
     EditorHost &m_host;
     Services &m_services;
     QWidget *m_client = nullptr;
-    SettingsBag m_bag;
-    QByteArray m_settingsImage;
+    // The command groups.
+    std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<DocumentCommands> m_document;
     bool m_loaded = false;
     bool m_unloaded = false;
     std::optional<WindowState> m_pendingState;

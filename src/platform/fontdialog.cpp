@@ -1,5 +1,7 @@
 #include "platform/fontdialog.h"
 
+#include "platform/richtextbox.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -24,7 +26,6 @@ namespace {
 // The sizes the list offers; any other size within the limits can be typed.
 constexpr int kListedSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 constexpr double kMinSize = 1.0;
-constexpr double kMaxSize = 1638.0;
 
 QString sizeText(qreal size)
 {
@@ -73,7 +74,7 @@ FontDialog::FontDialog(QWidget *parent)
     m_size->setInsertPolicy(QComboBox::NoInsert);
     for (const int size : kListedSizes)
         m_size->addItem(QString::number(size));
-    auto *validator = new QDoubleValidator(kMinSize, kMaxSize, 2, m_size);
+    auto *validator = new QDoubleValidator(kMinSize, kLargestFontSize, 2, m_size);
     validator->setNotation(QDoubleValidator::StandardNotation);
     m_size->setValidator(validator);
 
@@ -199,7 +200,7 @@ qreal FontDialog::enteredSize() const
     double size = QLocale().toDouble(text, &ok);
     if (!ok)
         size = QLocale::c().toDouble(text, &ok);
-    if (!ok || size < kMinSize || size > kMaxSize)
+    if (!ok || size < kMinSize || size > kLargestFontSize)
         return 0;
     return size;
 }

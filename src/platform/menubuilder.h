@@ -22,4 +22,11 @@ void addSeparator(QMenu *menu, const char *name);
 // commands without a failure policy of their own.
 void bindCommand(QAction *action, QObject *context, Prompts &prompts, std::function<void()> handler);
 
+// The same for a window's handler, a member function without arguments.
+template <class Window>
+void bindHandler(QAction *action, Window *window, Prompts &prompts, void (Window::*handler)())
+{
+    bindCommand(action, window, prompts, [window, handler] { (window->*handler)(); });
+}
+
 } // namespace quelt

@@ -15,7 +15,29 @@ namespace quelt {
 
 namespace {
 
-constexpr double kMaxFontSize = 1638.0; // the largest point size the text engine lays out
+RtfFont rtfFontOf(const QFont &f)
+{
+    RtfFont font;
+    font.Name = f.family();
+    font.Size = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 72.0 / 96.0;
+    font.Bold = f.bold();
+    font.Italic = f.italic();
+    font.Underline = f.underline();
+    font.Strikethrough = f.strikeOut();
+    return font;
+}
+
+// `base` with the face, size and styles of `font`.
+QFont qFontOf(const RtfFont &font, QFont base)
+{
+    base.setFamily(font.Name);
+    base.setPointSizeF(font.Size);
+    base.setBold(font.Bold);
+    base.setItalic(font.Italic);
+    base.setUnderline(font.Underline);
+    base.setStrikeOut(font.Strikethrough);
+    return base;
+}
 
 QString plainFromSelection(QString text)
 {
@@ -27,7 +49,7 @@ QString plainFromSelection(QString text)
 } // namespace
 
 RichTextBox::RichTextBox(QWidget *parent)
-    : QTextEdit(parent), m_backColor(kSysWindowBackground)
+    : QTextEdit(parent), m_backColor(kSysWindowBackground), m_baseFont(rtfFontOf(document()->defaultFont()))
 {
     setAcceptRichText(true);
     // The editor shows its own pop-up menu on the right button (MouseDown).
@@ -44,6 +66,11 @@ QString RichTextBox::Text() const
 
 void RichTextBox::setText(const QString &text)
 {
+    // Replacing the whole document with plain text drops what an opened file
+    // brought with it: the text shows in the user's base font again.
+    const QFont base = qFontOf(m_baseFont, document()->defaultFont());
+    QTextEdit::setFont(base);
+    document()->setDefaultFont(base);
     QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
     cursor.insertText(text, QTextCharFormat());
@@ -266,30 +293,19 @@ void RichTextBox::setBackColor(quint32 value)
 
 RtfFont RichTextBox::Font() const
 {
-    const QFont f = document()->defaultFont();
-    RtfFont font;
-    font.Name = f.family();
-    font.Size = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 72.0 / 96.0;
-    font.Bold = f.bold();
-    font.Italic = f.italic();
-    font.Underline = f.underline();
-    font.Strikethrough = f.strikeOut();
-    return font;
+    return m_baseFont;
 }
 
 void RichTextBox::setFont(const RtfFont &font, FaceCheck check)
 {
-    if (!(font.Size > 0.0 && font.Size <= kMaxFontSize) || font.Name.trimmed().isEmpty())
+    if (!(font.Size > 0.0 && font.Size <= kLargestFontSize) || font.Name.trimmed().isEmpty())
         fail(err::InvalidPropertyValue);
-    QFont f = document()->defaultFont();
-    if (check == FaceCheck::RequireInstalled && font.Name != f.family() && !QFontDatabase::hasFamily(font.Name))
+    if (check == FaceCheck::RequireInstalled && font.Name != m_baseFont.Name && !QFontDatabase::hasFamily(font.Name))
         fail(err::InvalidPropertyValue); // a face the system does not have
-    f.setFamily(font.Name);
-    f.setPointSizeF(font.Size);
-    f.setBold(font.Bold);
-    f.setItalic(font.Italic);
-    f.setUnderline(font.Underline);
-    f.setStrikeOut(font.Strikethrough);
+    // The base font becomes the document's default font too, so that the text
+    // shows in it.
+    const QFont f = qFontOf(font, document()->defaultFont());
+    m_baseFont = font;
     QTextEdit::setFont(f);
     document()->setDefaultFont(f);
 }
@@ -311,22 +327,26 @@ int RichTextBox::Find(const QString &text, std::optional<int> start)
 void RichTextBox::LoadFile(const QString &path)
 {
     // Read into a new document so that a failed load leaves the text as it was.
+    // A file without fonts of its own (plain text) shows in the base font.
     auto *loaded = new QTextDocument(this);
-    loaded->setDefaultFont(document()->defaultFont());
+    loaded->setDefaultFont(qFontOf(m_baseFont, document()->defaultFont()));
     const rtf::FileResult result = rtf::loadDocumentFile(path, loaded);
     if (!result.ok()) {
         delete loaded;
         throw Failure(result.number, result.description);
     }
-    const QFont base = loaded->defaultFont();
+    const QFont fileFont = loaded->defaultFont();
     // The text control deletes a document it made itself; ours we delete here.
     QTextDocument *old = document();
     const bool ownedHere = old->parent() == this;
     setDocument(loaded);
     if (ownedHere)
         delete old;
-    QTextEdit::setFont(base);
-    loaded->setDefaultFont(base);
+    // The widget's font follows the document, as the control would otherwise put
+    // its own font back into the document at the next font change; the base font
+    // (m_baseFont) stays the user's.
+    QTextEdit::setFont(fileFont);
+    loaded->setDefaultFont(fileFont);
     moveCursor(QTextCursor::Start);
 }
 

@@ -9,7 +9,11 @@ namespace quelt {
 // Paragraph alignment values of the control: 0 left, 1 right, 2 centre.
 enum class Alignment : int { Left = 0, Right = 1, Center = 2 };
 
-// The base font of the control: the document's default font.
+// The largest point size the text engine lays out; no font may be larger.
+inline constexpr double kLargestFontSize = 1638.0;
+
+// The base font of the control: the user's font, which the Font command sets and
+// the settings keep. A document loaded from a file keeps its own fonts.
 struct RtfFont {
     QString Name;
     double Size = 12.0; // points
@@ -75,6 +79,8 @@ public:
 
     // Replace the document with a file's content (RTF, or plain text), and write the
     // document to a file as RTF. Failures raise with the file's failure number.
+    // A loaded document shows in its own default font (plain text in the base
+    // font); the base font itself is not changed by loading.
     void LoadFile(const QString &path);
     void SaveFile(const QString &path);
 
@@ -100,6 +106,7 @@ private:
     void mergeFlag(std::optional<bool> on, const std::function<void(QTextCharFormat &, bool)> &set);
 
     quint32 m_backColor;
+    RtfFont m_baseFont;
 };
 
 } // namespace quelt

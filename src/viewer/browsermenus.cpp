@@ -51,9 +51,4 @@ QList<QMenu *> frmBrowser::menuBarMenus() const
     return {menus.mnuFile, menus.mnuEdit, menus.mnuView, menus.mnuOnline, menus.mnuHelp};
 }
 
-void frmBrowser::bind(QAction *action, void (frmBrowser::*handler)())
-{
-    bindCommand(action, this, m_host.prompts(), [this, handler] { (this->*handler)(); });
-}
-
 } // namespace quelt

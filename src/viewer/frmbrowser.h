@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/commondialog.h"
+#include "platform/menubuilder.h"
 #include "platform/viewermodule.h"
 
 #include <QMdiSubWindow>
@@ -90,7 +91,7 @@ private:
     QPushButton *addButton(const char *name, const char *icon, const char *tooltip, bool teal, double left);
     // Runs a handler that installs no failure handling of its own.
     void unhandled(const std::function<void()> &handler);
-    void bind(QAction *action, void (frmBrowser::*handler)());
+    void bind(QAction *action, void (frmBrowser::*handler)()) { bindHandler(action, this, m_host.prompts(), handler); }
 
     ViewerHost &m_host;
     QWidget *m_client = nullptr;

@@ -1,12 +1,16 @@
 #include "platform/viewermodule.h"
 #include "scripteddialoghost.h"
 #include "scriptedprompts.h"
+#include "testfiles.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using namespace quelt;
 
@@ -53,8 +57,23 @@ private Q_SLOTS:
         QVERIFY(viewer);
         QCOMPARE(viewer->window()->windowTitle(), QStringLiteral("caption"));
         QCOMPARE(viewer->menuBarMenus().size(), 5);
-        viewer->Navigate(QStringLiteral("about:blank"));
-        delete viewer->window();
+        QMdiArea area;
+        area.resize(900, 700);
+        area.addSubWindow(viewer->window());
+        area.show();
+        viewer->window()->show();
+
+        // A local page, navigated to by its path, arrives in the viewer: its address
+        // and its title are those of the file.
+        QTemporaryDir dir;
+        const QString page = dir.filePath(QStringLiteral("page.html"));
+        QVERIFY(writeFile(page, "<html><head><title>Quelt test page</title></head><body>text</body></html>"));
+        viewer->Navigate(page);
+        // The engine's view, reached as a plain object so the test need not link the engine.
+        QObject *view = viewer->window()->findChild<QObject *>(QStringLiteral("WebBrowser"));
+        QVERIFY(view);
+        QTRY_COMPARE_WITH_TIMEOUT(view->property("url").toUrl(), QUrl::fromLocalFile(page), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(view->property("title").toString(), QStringLiteral("Quelt test page"), 30000);
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -24,9 +25,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace quelt;
@@ -71,14 +74,27 @@ void typeFileName(QFileDialog *box, const QString &folder, const QString &name)
     dialogButton(box, accept)->click();
 }
 
-// The names the file dialog lists in its current folder.
-QStringList listedNames(QFileDialog *box, int atLeast)
+// The names the file dialog lists in `folder`, read once the dialog's file model has
+// loaded that folder in full. The folder must be new to the dialog, so that its
+// loading starts here and its end is seen.
+QStringList listedNames(QFileDialog *box, const QString &folder)
 {
+    auto *files = box->findChild<QFileSystemModel *>();
+    if (!files)
+        return {QStringLiteral("(no file model)")};
+    QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
+    box->setDirectory(folder);
+    const QString wanted = QDir(folder).canonicalPath();
+    // On a timeout the names found so far are returned and the comparison shows them.
+    (void)QTest::qWaitFor(
+        [&] {
+            return std::any_of(loaded.cbegin(), loaded.cend(), [&](const QList<QVariant> &arguments) {
+                return QDir(arguments.at(0).toString()).canonicalPath() == wanted;
+            });
+        },
+        5000);
     auto *view = box->findChild<QListView *>(QStringLiteral("listView"));
     QAbstractItemModel *model = view->model();
-    // On a timeout the names found so far are returned and the comparison shows them.
-    (void)QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) >= atLeast; }, 5000);
-    QTest::qWait(200); // let a late extra row arrive, if the filter lets one through
     QStringList names;
     for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
         names << model->index(row, 0, view->rootIndex()).data().toString();
@@ -281,9 +297,12 @@ void TestQtDialogHost::openListsOnlyMatchingFiles()
     QFETCH(QString, filter);
     QFETCH(QStringList, listed);
 
+    // A folder the dialog has not seen, so that the listing waits for its whole load.
+    QTemporaryDir folder(m_dir.filePath(QStringLiteral("listing-XXXXXX")));
+    QVERIFY(folder.isValid());
     for (const char *name : {"a.txt", "b.doc", "c.rtf", "d.wri", "e.log", "f.java", "g.bmp", "h.jpeg", "i.emf",
                              "j.png", "k.txt.bak", "ltxt", "m.javax"})
-        touch(m_dir.filePath(QLatin1String(name)));
+        touch(folder.filePath(QLatin1String(name)));
 
     CommonDialog dialog(&m_host);
     dialog.Filter = filter;
@@ -291,8 +310,7 @@ void TestQtDialogHost::openListsOnlyMatchingFiles()
     QStringList filters;
     ModalScript script;
     script.on<QFileDialog>([&](QFileDialog *box) {
-        box->setDirectory(m_dir.path());
-        names = listedNames(box, int(listed.size()));
+        names = listedNames(box, folder.path());
         auto *combo = box->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
         for (int i = 0; i < combo->count(); ++i)
             filters << combo->itemText(i);

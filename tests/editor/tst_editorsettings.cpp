@@ -1,12 +1,23 @@
 #include "testfiles.h"
 #include "framefixture.h"
 
+#include "editor/editorsettings.h"
 #include "platform/olecolor.h"
 #include "platform/twips.h"
 
 #include <QFileInfo>
 
 using namespace quelt;
+
+namespace {
+// A stored value, and what writing the read settings gives back (empty: the key did
+// not read).
+struct KeyCase {
+    SettingValue stored;
+    std::optional<SettingValue> writtenBack;
+};
+} // namespace
+Q_DECLARE_METATYPE(KeyCase)
 
 namespace {
 
@@ -28,6 +39,66 @@ void expectDesignLook(const frmEditor *e)
 class TestEditorSettings : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The settings value alone, without a window.
+    void valueRoundTripsThroughTheBag()
+    {
+        EditorSettings s;
+        s.width = 7500;
+        s.height = 6000.5f;
+        s.top = -30;
+        s.left = 450;
+        s.windowState = 2;
+        s.backColor = 0x00CCFF;
+        s.textSize = 14.5;
+        s.underline = true;
+        s.strikeThrough = false;
+        s.bold = true;
+        s.italic = false;
+        s.name = QStringLiteral("DejaVu Serif");
+        SettingsBag bag;
+        s.writeTo(bag);
+        QCOMPARE(bag.size(), kKeys.size());
+        for (const QString &key : kKeys)
+            QVERIFY_THROWS_NO_EXCEPTION(bag.ReadProperty(key));
+        QCOMPARE(std::get<Currency>(bag.ReadProperty("rtfTextSize")).tenThousandths, 145000);
+        QVERIFY(std::holds_alternative<qint16>(bag.ReadProperty("frmEditorWindowState")));
+
+        // Through the bag's image, as the file keeps it.
+        SettingsBag reread;
+        reread.setContents(bag.Contents());
+        QCOMPARE(EditorSettings::readFrom(reread), s);
+    }
+
+    void valueReadsEachKeyAlone_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<KeyCase>("c");
+        QTest::newRow("number of another type converts") << "frmEditorWidth" << KeyCase{qint16(900), 900.0f};
+        QTest::newRow("text where a number belongs") << "frmEditorWidth" << KeyCase{QStringLiteral("wide"), {}};
+        QTest::newRow("state code out of range is kept as stored")
+            << "frmEditorWindowState" << KeyCase{qint16(7), qint16(7)};
+        QTest::newRow("text where a size belongs") << "rtfTextSize" << KeyCase{QStringLiteral("big"), {}};
+        QTest::newRow("size from a single") << "rtfTextSize" << KeyCase{11.5f, Currency{115000}};
+        QTest::newRow("name") << "rtfTextName" << KeyCase{QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans")};
+    }
+
+    void valueReadsEachKeyAlone()
+    {
+        QFETCH(QString, key);
+        QFETCH(KeyCase, c);
+        SettingsBag bag;
+        bag.WriteProperty("rtfTextBold", true); // a neighbour that must survive either way
+        bag.WriteProperty(key, c.stored);
+        const EditorSettings s = EditorSettings::readFrom(bag);
+        QCOMPARE(s.bold, std::optional<bool>(true));
+        SettingsBag written;
+        s.writeTo(written);
+        QCOMPARE(written.size(), c.writtenBack ? 2 : 1); // a key that did not read is not written back
+        if (c.writtenBack)
+            QVERIFY(written.ReadProperty(key) == *c.writtenBack);
+        QCOMPARE(EditorSettings::readFrom(SettingsBag()), EditorSettings()); // an empty bag gives an empty value
+    }
+
     void firstRunCreatesAnEmptyFileAndCloseWritesTwelveKeys()
     {
         FrameFixture f;
@@ -84,6 +155,30 @@ private Q_SLOTS:
         QCOMPARE(next->frmEditorCD.FontSize, 14.5f);
         QVERIFY(next->frmEditorCD.FontBold && next->frmEditorCD.FontItalic);
         QVERIFY(next->frmEditorCD.FontUnderline && next->frmEditorCD.FontStrikethru);
+    }
+
+    void openingAFileLeavesTheStoredFontAlone()
+    {
+        FrameFixture f;
+        f.start();
+        frmEditor *e = f.primary();
+        const RtfFont chosen{QStringLiteral("DejaVu Sans"), 13.5, false, true};
+        e->Rtf->setFont(chosen);
+        const QString path = f.dir.filePath("serif.rtf");
+        QVERIFY(writeFile(path, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman DejaVu Serif;}}\\fs44\\b Serif\\par}"));
+        f.dialogs.acceptFile(path);
+        e->menus.mnuOpen->trigger();
+        QVERIFY(e->Rtf->Text().startsWith(QStringLiteral("Serif")));
+        QCOMPARE(e->Rtf->document()->defaultFont().family(), QStringLiteral("DejaVu Serif")); // shown as the file says
+        FrameFixture::closeEditor(e);
+
+        QCOMPARE(std::get<QString>(f.storedBag().ReadProperty("rtfTextName")), chosen.Name);
+        f.frame->mnuOpen->trigger();
+        frmEditor *next = f.editors().value(0);
+        QVERIFY(next);
+        QCOMPARE(next->Rtf->Font(), chosen);
+        QCOMPARE(next->frmEditorCD.FontName, chosen.Name);
+        QVERIFY(f.prompts.shown.isEmpty());
     }
 
     void maximisedReopensMaximised()

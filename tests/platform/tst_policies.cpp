@@ -108,10 +108,12 @@ private Q_SLOTS:
     {
         ScriptedPrompts prompts;
         prompts.answer(MsgResult::Ok);
-        bool after = false;
-        runUnhandled(prompts, [] { fail(err::PathFileAccess); });
-        after = true;
-        QVERIFY(after);
+        bool rest = false;
+        QVERIFY_THROWS_NO_EXCEPTION(runUnhandled(prompts, [&rest] {
+            fail(err::PathFileAccess);
+            rest = true;
+        }));
+        QVERIFY(!rest); // the handler ends at the failure
         QCOMPARE(prompts.shown.size(), 1);
         QVERIFY(prompts.shown[0].text.contains("75"));
         QVERIFY(prompts.shown[0].text.contains("Path/File access error"));
@@ -119,7 +121,7 @@ private Q_SLOTS:
 
         // Any other exception is caught the same way rather than reaching the event loop.
         prompts.answer(MsgResult::Ok);
-        runUnhandled(prompts, [] { throw std::runtime_error("boom"); });
+        QVERIFY_THROWS_NO_EXCEPTION(runUnhandled(prompts, [] { throw std::runtime_error("boom"); }));
         QCOMPARE(prompts.shown.size(), 2);
         QVERIFY(prompts.shown[1].text.contains("boom"));
     }

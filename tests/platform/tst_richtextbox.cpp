@@ -3,7 +3,10 @@
 #include "platform/richtextbox.h"
 #include "platform/twips.h"
 
+#include "testfiles.h"
+
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 
@@ -176,6 +179,57 @@ private Q_SLOTS:
         box.setBackColor(0x00FFFF);
         QCOMPARE(box.BackColor(), 0x00FFFFu);
         QCOMPARE(box.palette().color(QPalette::Base), QColor(255, 255, 0));
+    }
+
+    void loadingKeepsTheBaseFont_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("shownFamily");
+        QTest::addColumn<double>("shownSize");
+        // A file with a default font of its own shows in it.
+        QTest::newRow("rtf default font")
+            << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman DejaVu Serif;}}{\\*\\defchp\\fs44}Serif text\\par}")
+            << "serif.rtf" << "DejaVu Serif" << 22.0;
+        // Plain text has no font: it shows in the base font.
+        QTest::newRow("plain text") << QByteArray("plain words\n") << "notes.txt" << "DejaVu Sans" << 13.5;
+    }
+
+    void loadingKeepsTheBaseFont()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, fileName);
+        QFETCH(QString, shownFamily);
+        QFETCH(double, shownSize);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(fileName);
+        QVERIFY(writeFile(path, content));
+
+        RichTextBox box;
+        const RtfFont base{QStringLiteral("DejaVu Sans"), 13.5, false, true};
+        box.setFont(base);
+        // A document shown before in another font must not leak into the next one.
+        QVERIFY(writeFile(dir.filePath("other.rtf"),
+                          "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans Mono;}}\\fs60 mono\\par}"));
+        box.LoadFile(dir.filePath("other.rtf"));
+        box.LoadFile(path);
+
+        QCOMPARE(box.Font(), base);
+        QCOMPARE(box.document()->defaultFont().family(), shownFamily);
+        QCOMPARE(box.document()->defaultFont().pointSizeF(), shownSize);
+        QCOMPARE(box.font().family(), shownFamily); // the widget shows the document as it is
+
+        // Emptying the document (New Page) leaves the file's font behind.
+        box.setText(QString());
+        QCOMPARE(box.document()->defaultFont().family(), base.Name);
+        QCOMPARE(box.document()->defaultFont().pointSizeF(), base.Size);
+        box.LoadFile(path);
+
+        // Setting the base font afterwards shows the document in it.
+        const RtfFont chosen{QStringLiteral("DejaVu Serif"), 9.0, true};
+        box.setFont(chosen);
+        QCOMPARE(box.Font(), chosen);
+        QCOMPARE(box.document()->defaultFont().pointSizeF(), 9.0);
     }
 
     void sizeInTwipsRefusesNegatives()
