@@ -7,18 +7,6 @@
 
 using namespace quelt;
 
-namespace {
-
-QList<QAction *> menuActions(const QList<QMenu *> &menus)
-{
-    QList<QAction *> actions;
-    for (QMenu *m : menus)
-        actions << m->menuAction();
-    return actions;
-}
-
-} // namespace
-
 class TestFrame : public QObject {
     Q_OBJECT
 private Q_SLOTS:

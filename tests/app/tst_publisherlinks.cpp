@@ -62,14 +62,6 @@ struct LinkFixture : FrameFixture {
     }
 };
 
-QList<QAction *> menuActions(const QList<QMenu *> &menus)
-{
-    QList<QAction *> actions;
-    for (QMenu *m : menus)
-        actions << m->menuAction();
-    return actions;
-}
-
 } // namespace
 
 class TestPublisherLinks : public QObject {
