@@ -1,10 +1,12 @@
 #include "app/mdieditor.h"
 
+#include "about/frmabout.h"
+#include "catalogue/frmprod.h"
 #include "catalogue/onlinemenu.h"
 #include "catalogue/publisher.h"
 #include "editor/frmeditor.h"
 #include "platform/menubuilder.h"
-#include "platform/olecolor.h"
+#include "platform/colorvalue.h"
 #include "platform/policies.h"
 #include "platform/services.h"
 #include "platform/twips.h"
@@ -33,7 +35,9 @@ constexpr double kViewerHeight = 9615;
 } // namespace
 
 MDIEditor::MDIEditor(Services &services, QWidget *parent)
-    : QMainWindow(parent), m_services(services), m_viewerHost(services)
+    : QMainWindow(parent), m_services(services),
+      // The viewer's About shows a box and keeps no hold on it, as the frame's does.
+      m_viewerHost(services, [this] { openAboutBox(AboutReference::Drop); })
 {
     setObjectName(QStringLiteral("MDIEditor"));
     setWindowTitle(frameCaption());
@@ -47,7 +51,7 @@ MDIEditor::MDIEditor(Services &services, QWidget *parent)
     m_area = new QMdiArea(client);
     m_area->setObjectName(QStringLiteral("mdiArea"));
     // The frame's client area shows the button-face colour.
-    m_area->setBackground(oleToQColor(kSysButtonFace));
+    m_area->setBackground(colorFromValue(kSysButtonFace));
     m_area->setActivationOrder(QMdiArea::CreationOrder);
     layout->addWidget(m_area, 1);
 
@@ -104,7 +108,7 @@ void MDIEditor::buildMenus()
     attachWindowList(mnuWindow);
 
     mnuHelp = newMenu(this, "mnuHelp", "&Help");
-    mnuAbout = addItem(mnuHelp, "mnuAbout", "&About Quelt Editor...", false);
+    mnuAbout = addItem(mnuHelp, "mnuAbout", "&About Quelt Editor...");
 
     bind(mnuOpen, &MDIEditor::mnuOpen_Click);
     bind(mnuExit, &MDIEditor::mnuExit_Click);
@@ -175,11 +179,23 @@ void MDIEditor::attachWindowList(QMenu *windowMenu)
 
 void MDIEditor::MDIForm_Load()
 {
-    // The product showcase joins the start-up with its own window; the primary
-    // editor opens alone until then.
+    // The showcase first, at the front; the primary editor then opens in front of it.
+    showcase()->raise();
     frmEditor *editor = createEditor();
     m_primaryEditor = editor;
     editor->Show();
+}
+
+frmProd *MDIEditor::showcase()
+{
+    if (!m_showcase) {
+        // A Yes to one of its questions opens the link through OpenPublisherPage.
+        m_showcase = new frmProd(*m_services.prompts, [this](const QString &path) { OpenPublisherPage(path); });
+        m_area->addSubWindow(m_showcase);
+        connect(m_showcase, &QObject::destroyed, this, &MDIEditor::updateMenuBar, Qt::QueuedConnection);
+        m_showcase->show();
+    }
+    return m_showcase;
 }
 
 frmEditor *MDIEditor::createEditor()
@@ -233,7 +249,30 @@ void MDIEditor::mnuExit_Click()
 
 void MDIEditor::mnuAbout_Click()
 {
-    // The about box arrives with its own window; until then the item is disabled.
+    // The reference is let go, so the next use opens one more box.
+    openAboutBox(AboutReference::Drop);
+}
+
+void MDIEditor::showAboutBox()
+{
+    openAboutBox(AboutReference::Keep);
+}
+
+frmAbout *MDIEditor::aboutBoxReference() const
+{
+    return m_aboutBox;
+}
+
+void MDIEditor::openAboutBox(AboutReference after)
+{
+    // A window of its own, not a child of the frame, and nobody waits for it.
+    if (!m_aboutBox)
+        m_aboutBox = new frmAbout(*m_services.registry, *m_services.prompts);
+    m_aboutBox->show();
+    m_aboutBox->raise();
+    m_aboutBox->activateWindow();
+    if (after == AboutReference::Drop)
+        m_aboutBox.clear();
 }
 
 void MDIEditor::Arrange(ArrangeMode mode)

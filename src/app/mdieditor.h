@@ -15,6 +15,8 @@ class QMdiSubWindow;
 
 namespace quelt {
 
+class frmAbout;
+class frmProd;
 struct Services;
 
 // The frame: the start-up window and the parent of every child window.
@@ -36,6 +38,13 @@ public:
 
     // The web viewer's window while it is open, else nullptr.
     QMdiSubWindow *viewerWindow() const { return m_viewerWindow; }
+    // The editors' About: the box of the about box reference, which keeps it.
+    void showAboutBox() override;
+
+    // The one showcase, created and shown as a child window when first addressed.
+    frmProd *showcase();
+    // The about box reference: the box the editors' About shows, or nullptr.
+    frmAbout *aboutBoxReference() const;
 
     QMdiArea *mdiArea() const { return m_area; }
     QWidget *statusStrip() const { return StatusBar1; }
@@ -68,6 +77,9 @@ private:
     void bind(QAction *action, void (MDIEditor::*handler)()) { bindHandler(action, this, *m_services.prompts, handler); }
     // The one viewer, created and loaded on first use.
     Viewer &viewer();
+    // Whether the about box reference still holds the box after it has been shown.
+    enum class AboutReference { Keep, Drop };
+    void openAboutBox(AboutReference after);
 
     Services &m_services;
     QMdiArea *m_area = nullptr;
@@ -75,10 +87,11 @@ private:
     QList<QMenu *> m_ownMenus;
     QList<QMenu *> m_shownMenus;
     QPointer<frmEditor> m_primaryEditor;
-    QPointer<QWidget> m_aboutBox;
     FrameViewerHost m_viewerHost;
     Viewer *m_viewer = nullptr; // valid while m_viewerWindow lives
     QPointer<QMdiSubWindow> m_viewerWindow;
+    QPointer<frmAbout> m_aboutBox;
+    QPointer<frmProd> m_showcase;
 };
 
 } // namespace quelt

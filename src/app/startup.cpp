@@ -1,7 +1,9 @@
 #include "app/startup.h"
 
 #include "app/mdieditor.h"
+#include "catalogue/showcasepictures.h"
 #include "editor/frmeditor.h"
+#include "platform/machineregistry.h"
 #include "platform/qtdialoghost.h"
 #include "platform/qtprompts.h"
 #include "platform/services.h"
@@ -22,12 +24,16 @@ int runApplication(int &argc, char **argv, const std::function<void(MDIEditor &)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QueltEditor"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    // The showcase's pictures are decoded while the frame is being built.
+    preloadShowcasePictures();
 
     QtPrompts prompts;
     QtDialogHost dialogs;
+    MachineRegistry registry;
     Services services;
     services.prompts = &prompts;
     services.dialogs = &dialogs;
+    services.registry = &registry;
     services.applicationFolder = [] { return QCoreApplication::applicationDirPath(); };
     services.endProgram = [] {
         // Ends at once: no window closes, so no settings are written.

@@ -40,6 +40,9 @@ public:
     // Shows a page of the publisher's site (a path relative to its root) in the
     // web viewer, creating the viewer on first use. Never fails to its caller.
     virtual void OpenPublisherPage(const QString &relativePath) = 0;
+    // Shows the about box that the application's about box reference holds, creating
+    // it when there is none; the reference keeps it.
+    virtual void showAboutBox() = 0;
 };
 
 } // namespace quelt

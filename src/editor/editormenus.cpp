@@ -60,7 +60,7 @@ void frmEditor::buildMenus()
     m_host.attachWindowList(m.mnuWindow);
 
     m.mnuHelp = newMenu(this, "mnuHelp", "&Help");
-    m.mnuAbout = addItem(m.mnuHelp, "mnuAbout", "&About Quelt Editor...", kPending);
+    m.mnuAbout = addItem(m.mnuHelp, "mnuAbout", "&About Quelt Editor...");
 
     m.mnuRClick = newMenu(this, "mnuRClick", "RightClick");
     m.mnuRInsertImage = addItem(m.mnuRClick, "mnuRInsertImage", "Insert Image...", kPending);

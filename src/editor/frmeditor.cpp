@@ -5,7 +5,7 @@
 #include "editor/editorhost.h"
 #include "editor/settingsstore.h"
 #include "platform/failure.h"
-#include "platform/olecolor.h"
+#include "platform/colorvalue.h"
 #include "platform/policies.h"
 #include "platform/services.h"
 #include "platform/twips.h"
@@ -15,8 +15,6 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMenu>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QToolBar>
 #include <cmath>
 
@@ -75,13 +73,7 @@ frmEditor::frmEditor(EditorHost &host, QWidget *parent)
     m_document = std::make_unique<DocumentCommands>(context());
     buildMenus();
 
-    // The design client area, with the title bar and frame around it.
-    QStyleOptionTitleBar option;
-    option.initFrom(this);
-    option.titleBarFlags = windowFlags();
-    const int titleHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, this);
-    const int frameWidth = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
-    resize(twipsToPixelsX(kClientWidth) + 2 * frameWidth, twipsToPixelsY(kClientHeight) + titleHeight + frameWidth);
+    resizeForClient(QSize(twipsToPixelsX(kClientWidth), twipsToPixelsY(kClientHeight)));
 }
 
 frmEditor::~frmEditor() = default;
@@ -219,10 +211,7 @@ void frmEditor::mnuTH_Click() { m_host.Arrange(ArrangeMode::TileHorizontal); }
 void frmEditor::mnuTV_Click() { m_host.Arrange(ArrangeMode::TileVertical); }
 void frmEditor::mnuArrange_Click() { m_host.Arrange(ArrangeMode::Icons); }
 
-void frmEditor::mnuAbout_Click()
-{
-    // The about box arrives with its own window; until then the item is disabled.
-}
+void frmEditor::mnuAbout_Click() { m_host.showAboutBox(); }
 
 void frmEditor::Rtf_MouseDown(MouseButton button, int, double, double)
 {

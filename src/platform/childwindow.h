@@ -15,6 +15,11 @@ public:
     using QMdiSubWindow::QMdiSubWindow;
 
     virtual QList<QMenu *> menuBarMenus() const { return {}; }
+
+protected:
+    // Gives the window the outer size that leaves `client` pixels inside its title
+    // bar and frame.
+    void resizeForClient(const QSize &client);
 };
 
 } // namespace quelt

@@ -1,5 +1,6 @@
 #include "platform/qtdialoghost.h"
 
+#include "platform/colorvalue.h"
 #include "platform/failure.h"
 #include "platform/fontdialog.h"
 
@@ -16,18 +17,6 @@ namespace quelt {
 namespace {
 
 constexpr int kPrintNoSelection = 0x4; // printer: no selection choice
-
-// Colours are held as RGB with red in the low byte.
-QColor colorFromRgb(quint32 value)
-{
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
-
-quint32 rgbFromColor(const QColor &color)
-{
-    const QColor rgb = color.toRgb();
-    return quint32(rgb.red()) | (quint32(rgb.green()) << 8) | (quint32(rgb.blue()) << 16);
-}
 
 } // namespace
 
@@ -86,10 +75,10 @@ bool QtDialogHost::showColor(CommonDialog &dialog)
     QColorDialog box(parentWidget());
     box.setOption(QColorDialog::DontUseNativeDialog, true);
     box.setWindowTitle(QObject::tr("Color"));
-    box.setCurrentColor((dialog.Flags & cdl::ColorRgbInit) ? colorFromRgb(dialog.Color) : QColor(Qt::black));
+    box.setCurrentColor((dialog.Flags & cdl::ColorRgbInit) ? colorFromValue(dialog.Color) : QColor(Qt::black));
     if (box.exec() != QDialog::Accepted)
         return false;
-    dialog.Color = rgbFromColor(box.selectedColor());
+    dialog.Color = valueFromColor(box.selectedColor());
     return true;
 }
 
@@ -106,7 +95,7 @@ bool QtDialogHost::showFont(CommonDialog &dialog)
     shown.italic = dialog.FontItalic;
     shown.underline = dialog.FontUnderline;
     shown.strikeOut = dialog.FontStrikethru;
-    shown.color = colorFromRgb(dialog.Color);
+    shown.color = colorFromValue(dialog.Color);
     box.setChoice(shown);
 
     if (box.exec() != QDialog::Accepted)
@@ -121,7 +110,7 @@ bool QtDialogHost::showFont(CommonDialog &dialog)
     if (effects) {
         dialog.FontUnderline = chosen.underline;
         dialog.FontStrikethru = chosen.strikeOut;
-        dialog.Color = rgbFromColor(chosen.color);
+        dialog.Color = valueFromColor(chosen.color);
     }
     return true;
 }

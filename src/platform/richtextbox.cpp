@@ -1,7 +1,7 @@
 #include "platform/richtextbox.h"
 
 #include "platform/failure.h"
-#include "platform/olecolor.h"
+#include "platform/colorvalue.h"
 #include "platform/twips.h"
 #include "rtf/documentfile.h"
 
@@ -256,7 +256,7 @@ std::optional<quint32> RichTextBox::SelColor() const
 {
     const QColor plain = palette().color(QPalette::Text);
     const auto colorOf = [&plain](const QTextCharFormat &f) {
-        return qColorToOle(f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : plain);
+        return valueFromColor(f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : plain);
     };
     const QTextCursor cursor = textCursor();
     if (!cursor.hasSelection())
@@ -279,7 +279,7 @@ std::optional<quint32> RichTextBox::SelColor() const
 void RichTextBox::setSelColor(quint32 rgb)
 {
     QTextCharFormat format;
-    format.setForeground(oleToQColor(rgb & 0x00FFFFFFu));
+    format.setForeground(colorFromValue(rgb & 0x00FFFFFFu));
     mergeFormat(format);
 }
 
@@ -287,7 +287,7 @@ void RichTextBox::setBackColor(quint32 value)
 {
     m_backColor = value;
     QPalette pal = palette();
-    pal.setColor(QPalette::Base, oleToQColor(value));
+    pal.setColor(QPalette::Base, colorFromValue(value));
     setPalette(pal);
 }
 

@@ -7,13 +7,15 @@ namespace quelt {
 
 class Prompts;
 class DialogHost;
+class Registry;
 
 // What the windows need from the desktop, gathered so that tests can put scripted
-// prompts and dialogs, a temporary application folder and a harmless "end the
-// program" in place of the real ones.
+// prompts and dialogs, a registry over a temporary store, a temporary application
+// folder and a harmless "end the program" in place of the real ones.
 struct Services {
     Prompts *prompts = nullptr;
     DialogHost *dialogs = nullptr;
+    Registry *registry = nullptr;
     // The application folder as the platform reports it.
     std::function<QString()> applicationFolder;
     // Ends the program at once: no window closes, nothing is written.

@@ -38,4 +38,9 @@ double pixelsToTwipsY(int pixels) { return pixels * twipsPerPixelY(); }
 int lengthToPixelsX(double twips) { return checkedLength(twips, twipsPerPixelX()); }
 int lengthToPixelsY(double twips) { return checkedLength(twips, twipsPerPixelY()); }
 
+QRect twipsRect(double left, double top, double width, double height)
+{
+    return {twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width), twipsToPixelsY(height)};
+}
+
 } // namespace quelt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QtGlobal>
 
 namespace quelt {
@@ -19,5 +20,7 @@ double pixelsToTwipsY(int pixels);
 // absurd length raises "Invalid property value": no window can take it.
 int lengthToPixelsX(double twips);
 int lengthToPixelsY(double twips);
+// A control's place given in twips, in pixels.
+QRect twipsRect(double left, double top, double width, double height);
 
 } // namespace quelt

@@ -1,5 +1,7 @@
 #include "rtf/documentfile.h"
 
+#include "core/failure.h"
+#include "rtf/rtfcodepages.h"
 #include "rtf/rtfreader.h"
 #include "rtf/rtfwriter.h"
 
@@ -10,31 +12,17 @@
 #include <QStringDecoder>
 #include <QTextDocument>
 
-#include <array>
 #include <optional>
 
 namespace quelt::rtf {
 
-namespace {
+using namespace quelt::err;
 
-// The failure numbers and texts the editor shows as they are; they must not change.
-constexpr int FileNotFound = 53;
-constexpr int DiskFull = 61;
-constexpr int PermissionDenied = 70;
-constexpr int PathFileAccess = 75;
-constexpr int PathNotFound = 76;
-constexpr int InvalidFileFormat = 321;
+namespace {
 
 FileResult failure(int number)
 {
-    switch (number) {
-    case FileNotFound: return {number, QStringLiteral("File not found")};
-    case DiskFull: return {number, QStringLiteral("Disk full")};
-    case PermissionDenied: return {number, QStringLiteral("Permission denied")};
-    case PathNotFound: return {number, QStringLiteral("Path not found")};
-    case InvalidFileFormat: return {number, QStringLiteral("Invalid file format")};
-    default: return {PathFileAccess, QStringLiteral("Path/File access error")};
-    }
+    return {number, failureText(number)};
 }
 
 // The folder part of `path` leads nowhere: a missing folder, or a file used as one.
@@ -75,23 +63,17 @@ FileResult writeFailure(const QString &path, QFileDevice::FileError error)
     return failure(PathFileAccess);
 }
 
-// Windows-1252 in 0x80..0x9F; the rest of the page is Latin-1. The five holes of the
-// page map to the C1 controls of the same value, as most decoders do. Unlike the RTF
-// codec's tables, plain text keeps its line ends and other control characters.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
+// Windows-1252. The five holes of the page map to the C1 controls of the same value,
+// as most decoders do. Unlike the RTF codec's text, plain text keeps its line ends and
+// other control characters.
 QString decodeCp1252(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();
     for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *out++ = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
+        const auto b = static_cast<uchar>(c);
+        const char16_t u = windows1252Char(b);
+        *out++ = QChar(u ? u : char16_t(b));
     }
     return text;
 }
@@ -154,6 +136,31 @@ FileResult writeDirectly(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
+FileResult saveFile(const QString &path, const QByteArray &bytes)
+{
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        return failure(PathFileAccess);
+
+    // A device or pipe cannot be replaced by renaming (and must not be): write to it.
+    const QFileInfo target(QFileInfo(path).canonicalFilePath());
+    if (target.exists() && !target.isFile())
+        return writeDirectly(path, bytes);
+
+    // QSaveFile writes a temporary file beside the target and renames it over the old
+    // one only once everything is written: a failed save leaves the old file as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return writeFailure(path, file.error());
+    if (file.write(bytes) != bytes.size()) {
+        const auto error = file.error();
+        file.cancelWriting();
+        return writeFailure(path, error);
+    }
+    if (!file.commit())
+        return writeFailure(path, file.error());
+    return {};
+}
+
 FileResult loadDocumentFile(const QString &path, QTextDocument *doc)
 {
     const QFileInfo info(path);
@@ -190,27 +197,7 @@ FileResult saveDocumentFile(const QString &path, const QTextDocument &doc)
 {
     if (path.isEmpty() || QFileInfo(path).isDir())
         return failure(PathFileAccess);
-
-    const QByteArray rtf = writeRtf(doc);
-
-    // A device or pipe cannot be replaced by renaming (and must not be): write to it.
-    const QFileInfo target(QFileInfo(path).canonicalFilePath());
-    if (target.exists() && !target.isFile())
-        return writeDirectly(path, rtf);
-
-    // QSaveFile writes a temporary file beside the target and renames it over the old
-    // one only once everything is written: a failed save leaves the old file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return writeFailure(path, file.error());
-    if (file.write(rtf) != rtf.size()) {
-        const auto error = file.error();
-        file.cancelWriting();
-        return writeFailure(path, error);
-    }
-    if (!file.commit())
-        return writeFailure(path, file.error());
-    return {};
+    return saveFile(path, writeRtf(doc));
 }
 
 } // namespace quelt::rtf

@@ -7,8 +7,9 @@ class QTextDocument;
 namespace quelt::rtf {
 
 // Outcome of reading or writing a document file. `number` is 0 on success; otherwise
-// a stable failure number with its text (53 "File not found", 70 "Permission denied",
-// 75 "Path/File access error", ...), which the editor shows as they are.
+// a stable failure number with its text (quelt::err: 53 "File not found",
+// 70 "Permission denied", 75 "Path/File access error", ...), which the editor shows as
+// they are.
 struct FileResult {
     int number = 0;
     QString description;
@@ -22,5 +23,9 @@ FileResult loadDocumentFile(const QString &path, QTextDocument *doc);
 
 // Writes `doc` as RTF, replacing `path` only once the new file is complete.
 FileResult saveDocumentFile(const QString &path, const QTextDocument &doc);
+
+// Writes `bytes` to `path` as saveDocumentFile does: a file is replaced only once the
+// new one is complete, a device or pipe is written to.
+FileResult saveFile(const QString &path, const QByteArray &bytes);
 
 } // namespace quelt::rtf

@@ -133,6 +133,11 @@ int windows1252Byte(char16_t c)
     return -1;
 }
 
+char16_t windows1252Char(uchar byte)
+{
+    return byte >= 0x80 && byte < 0xA0 ? Windows1252High[byte - 0x80] : char16_t(byte);
+}
+
 CodePageDecoder::CodePageDecoder() = default;
 CodePageDecoder::~CodePageDecoder() = default;
 
@@ -154,10 +159,10 @@ const CodePageDecoder::Page &CodePageDecoder::page(int codePage)
             p->iconvName = names.iconv;
     } else {
         // Windows 1252 unless a known page says otherwise.
-        for (int b = 0; b < 256; ++b)
-            p->table[b] = char16_t(b);
-        for (int i = 0; i < 32; ++i)
-            p->table[0x80 + i] = Windows1252High[i] ? Windows1252High[i] : char16_t(0xFFFD);
+        for (int b = 0; b < 256; ++b) {
+            const char16_t c = windows1252Char(uchar(b));
+            p->table[b] = c || b == 0 ? c : char16_t(0xFFFD);
+        }
         if (codePage == SymbolCodePage) {
             p->table[0xB7] = 0x2022; // the bullet of list numbering
             p->table[0xA7] = 0x25AA;

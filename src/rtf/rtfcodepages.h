@@ -38,4 +38,8 @@ private:
 // The byte of Windows code page 1252 for `c`, or -1 when the page has no such character.
 int windows1252Byte(char16_t c);
 
+// The character of Windows code page 1252 for `byte`, or 0 for the five bytes the page
+// leaves undefined.
+char16_t windows1252Char(uchar byte);
+
 } // namespace quelt::rtf

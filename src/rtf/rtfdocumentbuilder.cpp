@@ -12,9 +12,6 @@ namespace quelt::rtf {
 
 namespace {
 
-constexpr int MinHalfPoints = 2;
-constexpr int MaxHalfPoints = 3276; // QFont refuses larger point sizes
-
 double toPixels(int twips)
 {
     return twips / TwipsPerPixel;
@@ -67,25 +64,40 @@ void DocumentBuilder::appendText(QStringView text, const CharState &chr)
     m_paragraphJustEnded = false;
 }
 
-void DocumentBuilder::appendImage(const QImage &image, QSizeF shownSize, const CharState &chr)
+void DocumentBuilder::appendImage(const ShownPicture &picture, const CharState &chr)
 {
     flushText();
     if (m_table)
-        m_table->addImage(image, shownSize, chr);
+        m_table->addImage(picture, chr);
     else
-        insertImage(image, shownSize, chr);
+        insertImage(picture, chr);
     m_paragraphJustEnded = false;
 }
 
-void DocumentBuilder::insertImage(const QImage &image, QSizeF shownSize, const CharState &chr)
+void DocumentBuilder::insertImage(const ShownPicture &picture, const CharState &chr)
 {
-    const QString name = QStringLiteral("rtf-picture-%1").arg(++m_imageCount);
-    m_doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
     QTextImageFormat format;
     format.merge(charFormat(chr));
+    const QSizeF shownSize = picture.shownSize;
+    if (picture.image.isNull()) {
+        // A held picture: all show the one placeholder, each keeps its own bytes.
+        const QString name = QStringLiteral("rtf-picture-held");
+        if (!m_placeholderAdded)
+            m_doc->addResource(QTextDocument::ImageResource, QUrl(name), heldPicturePlaceholder());
+        m_placeholderAdded = true;
+        format.setName(name);
+        format.setWidth(shownSize.width());
+        format.setHeight(shownSize.height());
+        format.setProperty(HeldPictureWords, picture.heldWords);
+        format.setProperty(HeldPictureData, picture.heldData);
+        m_cursor.insertImage(format);
+        return;
+    }
+    const QString name = QStringLiteral("rtf-picture-%1").arg(++m_imageCount);
+    m_doc->addResource(QTextDocument::ImageResource, QUrl(name), picture.image);
     format.setName(name);
     const QSize shown(qRound(shownSize.width()), qRound(shownSize.height()));
-    if (shown != image.size()) {
+    if (shown != picture.image.size()) {
         format.setWidth(shownSize.width());
         format.setHeight(shownSize.height());
     }
@@ -245,8 +257,7 @@ void DocumentBuilder::closeTable()
             break;
         case TableRecording::Kind::Image: {
             reach();
-            const TableRecording::Picture &picture = recording->picture(item.start);
-            insertImage(picture.image, picture.shownSize, recording->charState(item.state));
+            insertImage(recording->picture(item.start), recording->charState(item.state));
             break;
         }
         case TableRecording::Kind::Paragraph: {
@@ -316,7 +327,7 @@ const QTextCharFormat &DocumentBuilder::charFormat(const CharState &chr)
     if (!family.isEmpty() && family != m_tables.fontName(-1))
         f.setFontFamilies({family});
     if (chr.halfPoints != base.halfPoints)
-        f.setFontPointSize(qBound(MinHalfPoints, chr.halfPoints, MaxHalfPoints) / 2.0);
+        f.setFontPointSize(chr.halfPoints / 2.0);
     if (chr.bold != base.bold)
         f.setFontWeight(chr.bold ? QFont::Bold : QFont::Normal);
     if (chr.italic != base.italic)

@@ -64,7 +64,7 @@ public:
 
     void appendBytes(QByteArrayView bytes, int codePage, const CharState &chr);
     void appendText(QStringView text, const CharState &chr);
-    void appendImage(const QImage &image, QSizeF shownSize, const CharState &chr);
+    void appendImage(const ShownPicture &picture, const CharState &chr);
 
     // Moves to where the next content goes: the document body or the current cell.
     void place(Placement placement);
@@ -89,7 +89,7 @@ public:
 private:
     void flushBytes();
     void flushText();
-    void insertImage(const QImage &image, QSizeF shownSize, const CharState &chr);
+    void insertImage(const ShownPicture &picture, const CharState &chr);
     void applyBlockFormat(const ParaState &para);
     ParaState shownPara(const ParaState &para) const;
     void closeBlock(const ParaState &para, const CharState &chr);
@@ -132,6 +132,7 @@ private:
     std::unique_ptr<TableRecording> m_table; // the table being read, if any
     bool m_tableAfterParagraph = false;       // it started just after a paragraph mark
     int m_imageCount = 0;
+    bool m_placeholderAdded = false;
 };
 
 } // namespace quelt::rtf

@@ -12,25 +12,50 @@ namespace quelt::rtf {
 
 namespace {
 
+// A decoding as far as it went: the size the picture claims is known even when the
+// pixels are not decoded.
+struct Decoding {
+    PictureOutcome outcome = PictureOutcome::Damaged;
+    QImage image;
+    QSize natural;
+};
+
 bool withinLimits(QSize size, const ReadLimits &limits)
 {
     return size.width() > 0 && size.height() > 0
         && qint64(size.width()) * qint64(size.height()) <= limits.maxPicturePixels;
 }
 
-DecodedPicture decodeWithReader(const QByteArray &bytes, const QByteArray &format, const ReadLimits &limits)
+// Bytes of pixels a decoded picture of that size and format takes; an unknown format
+// counts as 32 bits a pixel, what Qt decodes most pictures to.
+qint64 pixelBytes(QSize size, QImage::Format format)
 {
-    DecodedPicture result;
+    const qint64 bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    return qint64(size.height()) * ((qint64(size.width()) * bits + 31) / 32 * 4);
+}
+
+// The outcome for a picture of `size` that is not decoded yet, or Decoded when it may be.
+PictureOutcome admit(QSize size, QImage::Format format, const ReadLimits &limits, qint64 budget)
+{
+    if (!withinLimits(size, limits) || pixelBytes(size, format) > budget)
+        return PictureOutcome::Held;
+    return PictureOutcome::Decoded;
+}
+
+Decoding decodeWithReader(const QByteArray &bytes, const QByteArray &format, const ReadLimits &limits, qint64 budget)
+{
+    Decoding result;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     const QSize claimed = reader.size();
-    if (claimed.isValid() && !withinLimits(claimed, limits)) {
-        result.outcome = PictureOutcome::TooLarge;
-        return result;
-    }
-    if (!claimed.isValid() && !reader.canRead()) {
+    if (claimed.isValid()) {
+        result.natural = claimed;
+        result.outcome = admit(claimed, reader.imageFormat(), limits, budget);
+        if (result.outcome != PictureOutcome::Decoded)
+            return result;
+    } else if (!reader.canRead()) {
         result.outcome = PictureOutcome::Damaged;
         return result;
     }
@@ -39,8 +64,9 @@ DecodedPicture decodeWithReader(const QByteArray &bytes, const QByteArray &forma
         result.outcome = PictureOutcome::Damaged;
         return result;
     }
-    if (!withinLimits(image.size(), limits)) {
-        result.outcome = PictureOutcome::TooLarge;
+    result.natural = image.size();
+    if (!withinLimits(image.size(), limits) || image.sizeInBytes() > budget) {
+        result.outcome = PictureOutcome::Held;
         return result;
     }
     result.outcome = PictureOutcome::Decoded;
@@ -59,9 +85,9 @@ quint16 readLe16(const QByteArray &d, int at)
 }
 
 // A \dibitmap is a BMP file without its 14-byte file header: put one in front.
-DecodedPicture decodeDib(const QByteArray &dib, const ReadLimits &limits)
+Decoding decodeDib(const QByteArray &dib, const ReadLimits &limits, qint64 budget)
 {
-    DecodedPicture result;
+    Decoding result;
     if (dib.size() < 40) {
         return result;
     }
@@ -85,11 +111,13 @@ DecodedPicture decodeDib(const QByteArray &dib, const ReadLimits &limits)
         colours = readLe32(dib, 32);
     }
     height = qAbs(height);
-    if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX
-        || !withinLimits(QSize(int(width), int(height)), limits)) {
-        result.outcome = width > 0 && height > 0 ? PictureOutcome::TooLarge : PictureOutcome::Damaged;
+    if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX)
         return result;
-    }
+    result.natural = QSize(int(width), int(height));
+    result.outcome = admit(result.natural, QImage::Format_Invalid, limits, budget);
+    if (result.outcome != PictureOutcome::Decoded)
+        return result;
+    result.outcome = PictureOutcome::Damaged;
     if (colours == 0 && bitCount <= 8)
         colours = 1u << bitCount;
     if (colours > 256)
@@ -109,20 +137,21 @@ DecodedPicture decodeDib(const QByteArray &dib, const ReadLimits &limits)
     qToLittleEndian<quint32>(offset, field);
     file.append(field, 4);
     file.append(dib);
-    return decodeWithReader(file, "bmp", limits);
+    return decodeWithReader(file, "bmp", limits, budget);
 }
 
 // A \wbitmap holds the raw rows of a device-dependent bitmap, top row first.
-DecodedPicture decodeDeviceBitmap(const PictureData &p, const ReadLimits &limits)
+Decoding decodeDeviceBitmap(const PictureData &p, const ReadLimits &limits, qint64 budget)
 {
-    DecodedPicture result;
+    Decoding result;
     const QSize size(p.width, p.height);
     if (p.width <= 0 || p.height <= 0)
         return result;
-    if (!withinLimits(size, limits)) {
-        result.outcome = PictureOutcome::TooLarge;
+    result.natural = size;
+    result.outcome = admit(size, QImage::Format_RGB32, limits, budget);
+    if (result.outcome != PictureOutcome::Decoded)
         return result;
-    }
+    result.outcome = PictureOutcome::Damaged;
     const int bpp = p.bitsPerPixel;
     if (bpp != 1 && bpp != 8 && bpp != 24 && bpp != 32) {
         result.outcome = PictureOutcome::Unreadable;
@@ -161,15 +190,44 @@ DecodedPicture decodeDeviceBitmap(const PictureData &p, const ReadLimits &limits
     return result;
 }
 
+// The words that say what a held picture is, for a reader to decode it again.
+QByteArray heldWords(const PictureData &p)
+{
+    QByteArray words;
+    switch (p.type) {
+    case PictureType::Png: words = "\\pngblip"; break;
+    case PictureType::Jpeg: words = "\\jpegblip"; break;
+    case PictureType::Dib: words = "\\dibitmap0"; break;
+    case PictureType::DeviceBitmap:
+        words = "\\wbitmap0\\wbmbitspixel" + QByteArray::number(p.bitsPerPixel);
+        if (p.widthBytes > 0)
+            words += "\\wbmwidthbytes" + QByteArray::number(p.widthBytes);
+        break;
+    case PictureType::Metafile:
+    case PictureType::Unknown:
+        break;
+    }
+    if (p.width > 0)
+        words += "\\picw" + QByteArray::number(p.width);
+    if (p.height > 0)
+        words += "\\pich" + QByteArray::number(p.height);
+    return words;
+}
+
 QSizeF shownSize(const PictureData &p, QSize natural)
 {
     const double sx = p.scaleX > 0 ? p.scaleX / 100.0 : 1.0;
     const double sy = p.scaleY > 0 ? p.scaleY / 100.0 : 1.0;
     const double w = p.goalWidth > 0 ? p.goalWidth / TwipsPerPixel : natural.width();
     const double h = p.goalHeight > 0 ? p.goalHeight / TwipsPerPixel : natural.height();
-    // Kept to what a page can show, whatever the file claims.
-    constexpr double MaxSide = 30000;
-    return QSizeF(qBound(1.0, w * sx, MaxSide), qBound(1.0, h * sy, MaxSide));
+    // Kept to what a page can show, whatever the file claims: a larger picture is
+    // made smaller as a whole, so that it keeps its shape.
+    constexpr double MaxSide = MaxLength / TwipsPerPixel;
+    QSizeF size(qMax(1.0, w * sx), qMax(1.0, h * sy));
+    const double largest = qMax(size.width(), size.height());
+    if (largest > MaxSide)
+        size *= MaxSide / largest;
+    return QSizeF(qMax(1.0, size.width()), qMax(1.0, size.height()));
 }
 
 } // namespace
@@ -209,39 +267,64 @@ void PictureData::appendBinary(QByteArrayView bytes, qint64 maxBytes)
     data.append(bytes);
 }
 
-DecodedPicture decodePicture(const PictureData &picture, const ReadLimits &limits)
+DecodedPicture decodePicture(const PictureData &picture, const ReadLimits &limits, qint64 budget)
 {
     DecodedPicture result;
     if (picture.tooLarge) {
         result.outcome = PictureOutcome::TooLarge;
         return result;
     }
+    Decoding decoding;
     switch (picture.type) {
     case PictureType::Png:
-        result = decodeWithReader(picture.data, "png", limits);
+        decoding = decodeWithReader(picture.data, "png", limits, budget);
         break;
     case PictureType::Jpeg:
-        result = decodeWithReader(picture.data, "jpeg", limits);
+        decoding = decodeWithReader(picture.data, "jpeg", limits, budget);
         break;
     case PictureType::Dib:
-        result = decodeDib(picture.data, limits);
+        decoding = decodeDib(picture.data, limits, budget);
         break;
     case PictureType::DeviceBitmap:
-        result = decodeDeviceBitmap(picture, limits);
+        decoding = decodeDeviceBitmap(picture, limits, budget);
         break;
     case PictureType::Metafile:
-        result.outcome = PictureOutcome::Unreadable;
+        decoding.outcome = PictureOutcome::Unreadable;
         break;
     case PictureType::Unknown:
         // No type word: let the data say what it is (writers do leave it out).
-        result = decodeWithReader(picture.data, QByteArray(), limits);
-        if (result.outcome == PictureOutcome::Damaged)
-            result.outcome = PictureOutcome::Unreadable;
+        decoding = decodeWithReader(picture.data, QByteArray(), limits, budget);
+        if (decoding.outcome == PictureOutcome::Damaged)
+            decoding.outcome = PictureOutcome::Unreadable;
         break;
     }
-    if (result.outcome == PictureOutcome::Decoded)
-        result.shownSize = shownSize(picture, result.image.size());
+    result.outcome = decoding.outcome;
+    switch (decoding.outcome) {
+    case PictureOutcome::Decoded:
+        result.shown.image = decoding.image;
+        result.shown.shownSize = shownSize(picture, decoding.image.size());
+        break;
+    case PictureOutcome::Held:
+        result.shown.shownSize = shownSize(picture, decoding.natural);
+        result.shown.heldWords = heldWords(picture);
+        result.shown.heldData = picture.data;
+        break;
+    default:
+        break;
+    }
     return result;
+}
+
+QImage heldPicturePlaceholder()
+{
+    // Grey with a darker edge: plainly a picture's place, not a picture.
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(QColor(0xa0, 0xa0, 0xa0));
+    for (int y = 1; y < 31; ++y) {
+        for (int x = 1; x < 31; ++x)
+            image.setPixel(x, y, qRgb(0xe0, 0xe0, 0xe0));
+    }
+    return image;
 }
 
 std::optional<EncodedPicture> encodePicture(const QVariant &resource)

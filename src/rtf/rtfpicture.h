@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSizeF>
+#include <QTextFormat>
 
 #include <optional>
 
@@ -33,17 +34,40 @@ private:
     int m_pendingNibble = -1;
 };
 
-enum class PictureOutcome { Decoded, Unreadable, TooLarge, Damaged };
+enum class PictureOutcome {
+    Decoded,    // shown as it is
+    Held,       // too large to decode: shown as a placeholder that keeps its bytes
+    Unreadable, // a kind Qt cannot draw (metafiles)
+    TooLarge,   // more data than a picture may have: dropped
+    Damaged,
+};
+
+// What the document shows for a picture: its pixels, or for a held picture a
+// placeholder of its shown size with the picture's words and data as read, so that
+// saving writes the picture back unchanged.
+struct ShownPicture {
+    QImage image;         // null for a held picture
+    QSizeF shownSize;     // pixels at 96 dpi (15 twips each)
+    QByteArray heldWords; // a held picture's \pict words: its type and sizes
+    QByteArray heldData;  // a held picture's data
+};
 
 struct DecodedPicture {
     PictureOutcome outcome = PictureOutcome::Damaged;
-    QImage image;
-    QSizeF shownSize; // pixels at 96 dpi (15 twips each)
+    ShownPicture shown;
 };
 
-// Decodes the picture, checking its claimed size against the limits before any pixel
+// Decodes the picture, checking its claimed size against the limits, and its decoded
+// size against the `budget` (bytes of pixels) the document has left, before any pixel
 // memory is allocated. Metafiles are Unreadable: Qt cannot draw them.
-DecodedPicture decodePicture(const PictureData &picture, const ReadLimits &limits);
+DecodedPicture decodePicture(const PictureData &picture, const ReadLimits &limits, qint64 budget);
+
+// Properties of the image format of a held picture (QByteArray each): the words and the
+// data that ShownPicture keeps.
+constexpr int HeldPictureWords = QTextFormat::UserProperty + 0x5100;
+constexpr int HeldPictureData = QTextFormat::UserProperty + 0x5101;
+// The image all held pictures of a document show, stretched to their shown sizes.
+QImage heldPicturePlaceholder();
 
 // A picture of a document ready to be written: encoded bytes RTF can carry.
 struct EncodedPicture {
@@ -57,5 +81,7 @@ struct EncodedPicture {
 std::optional<EncodedPicture> encodePicture(const QVariant &resource);
 
 constexpr double TwipsPerPixel = 15.0;
+// \picscalex and \picscaley beyond this many percent are read as this many.
+constexpr int MaxPictureScale = 1000;
 
 } // namespace quelt::rtf

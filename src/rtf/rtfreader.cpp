@@ -118,6 +118,9 @@ void Reader::finishGroup(const GroupState &closed)
         if (outer != Destination::Picture)
             finishPicture();
         break;
+    case Destination::FieldInstruction:
+        flushFieldBytes();
+        break;
     case Destination::ListLevel:
     case Destination::List:
     case Destination::ListOverride:
@@ -210,6 +213,29 @@ void Reader::controlSymbol(char symbol)
     }
 }
 
+// The bytes of a field instruction are held, like a font name's, until the text they
+// belong to is complete: a double-byte character comes in two \'hh symbols.
+void Reader::appendFieldBytes(QByteArrayView bytes)
+{
+    const int field = state().field;
+    if (field < 0)
+        return;
+    const int page = codePage();
+    if (field != m_fieldBytesField || page != m_fieldBytesCodePage)
+        flushFieldBytes();
+    m_fieldBytesField = field;
+    m_fieldBytesCodePage = page;
+    m_fieldBytes.append(bytes);
+}
+
+void Reader::flushFieldBytes()
+{
+    if (m_fieldBytes.isEmpty())
+        return;
+    m_decoder.append(m_fieldBytesCodePage, m_fieldBytes, m_fieldInstructions[size_t(m_fieldBytesField)]);
+    m_fieldBytes.clear();
+}
+
 bool Reader::consumeFallback()
 {
     if (m_fallbackToSkip <= 0)
@@ -229,11 +255,9 @@ void Reader::hexByte(int byte)
     case Destination::FontTable:
         m_fontNameBytes.append(b);
         break;
-    case Destination::FieldInstruction: {
-        if (state().field >= 0)
-            m_decoder.append(codePage(), QByteArrayView(&b, 1), m_fieldInstructions[size_t(state().field)]);
+    case Destination::FieldInstruction:
+        appendFieldBytes(QByteArrayView(&b, 1));
         break;
-    }
     case Destination::LevelText:
         if (m_levelText.size() < MaxLevelText)
             m_decoder.append(codePage(), QByteArrayView(&b, 1), m_levelText);
@@ -272,8 +296,7 @@ void Reader::text(QByteArrayView bytes)
         }
         break;
     case Destination::FieldInstruction:
-        if (state().field >= 0)
-            m_decoder.append(codePage(), bytes, m_fieldInstructions[size_t(state().field)]);
+        appendFieldBytes(bytes);
         break;
     case Destination::Picture:
         m_picture.appendHex(bytes, m_limits.maxPictureBytes);
@@ -326,8 +349,10 @@ void Reader::character(char32_t c)
         m_fontName += QChar(unit);
         break;
     case Destination::FieldInstruction:
-        if (state().field >= 0)
+        if (state().field >= 0) {
+            flushFieldBytes();
             m_fieldInstructions[size_t(state().field)] += QChar(unit);
+        }
         break;
     case Destination::LevelText:
         if (m_levelText.size() < MaxLevelText)

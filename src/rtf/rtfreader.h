@@ -12,6 +12,9 @@ struct ReadLimits {
     int maxGroupDepth = 512;               // deeper groups are read as text of the enclosing group
     qint64 maxPictureBytes = 64LL << 20;    // decoded picture data per picture
     qint64 maxPicturePixels = 64LL << 20;   // width * height of one decoded picture
+    // Bytes of decoded pixels of all the pictures of one document; pictures past it are
+    // held: shown as placeholders that keep their data.
+    qint64 maxDocumentPictureBytes = 256LL << 20;
 };
 
 struct ReadResult {

@@ -16,7 +16,6 @@ namespace quelt::rtf {
 
 // Caps on what a hostile file can make the reader keep.
 constexpr qsizetype MaxColumns = TableRecording::MaxColumns;
-constexpr int MaxTableWidth = 31680 * 4; // twips: four times the widest page there is
 constexpr size_t MaxFields = 1 << 20;
 constexpr qsizetype MaxFonts = 4096;
 constexpr qsizetype MaxColours = 4096;
@@ -34,7 +33,8 @@ class Reader
 {
 public:
     Reader(QByteArrayView data, QTextDocument *doc, const ReadLimits &limits)
-        : m_tokens(data), m_doc(doc), m_limits(limits), m_builder(doc, m_tables)
+        : m_tokens(data), m_doc(doc), m_limits(limits), m_builder(doc, m_tables),
+          m_pictureBytesLeft(limits.maxDocumentPictureBytes)
     {
         m_stack.reserve(64);
         m_stack.emplace_back();
@@ -71,6 +71,8 @@ private:
     int codePage() { return m_tables.codePageOf(state().chr.font); }
     int fontEntryCodePage() const;
     bool consumeFallback();
+    void appendFieldBytes(QByteArrayView bytes);
+    void flushFieldBytes();
 
     Tokenizer m_tokens;
     QTextDocument *m_doc;
@@ -102,7 +104,11 @@ private:
     int m_styleNumber = 0;
 
     std::vector<QString> m_fieldInstructions;
+    QByteArray m_fieldBytes;       // of a field instruction, not decoded yet
+    int m_fieldBytesField = -1;    // the field they belong to
+    int m_fieldBytesCodePage = 0;  // and their code page
     PictureData m_picture;
+    qint64 m_pictureBytesLeft; // of the document's budget for decoded pictures
     bool m_choiceTaken = false; // a \shppict / \nonshppict alternative was shown
     bool m_borderSidePending = false;
     quint8 m_cellMerge = MergeNone; // merge flags for the next \cellx

@@ -14,7 +14,7 @@ void Reader::applyDefaultFont()
     if (!family.isEmpty())
         font.setFamilies({family});
     const CharState &chr = m_tables.defaultChar;
-    font.setPointSizeF(qBound(2, chr.halfPoints, 3276) / 2.0);
+    font.setPointSizeF(chr.halfPoints / 2.0);
     font.setBold(chr.bold);
     font.setItalic(chr.italic);
     font.setUnderline(chr.underline != 0);
@@ -35,7 +35,7 @@ void Reader::setProperty(Property property, int value)
     case Property::Caps: chr.caps = value != 0; break;
     case Property::SmallCaps: chr.smallCaps = value != 0; break;
     case Property::Underline: chr.underline = quint8(qBound(0, value, 6)); break;
-    case Property::FontSize: chr.halfPoints = value; break;
+    case Property::FontSize: chr.halfPoints = qBound(MinHalfPoints, value, MaxHalfPoints); break;
     case Property::Font:
         if (s.destination == Destination::FontTable)
             m_fontNumber = value;
@@ -47,12 +47,12 @@ void Reader::setProperty(Property property, int value)
     case Property::Position: chr.position = VerticalPosition(value); break;
 
     case Property::Alignment: para.alignment = ParagraphAlignment(value); break;
-    case Property::LeftIndent: para.leftIndent = qBound(-MaxTableWidth, value, MaxTableWidth); break;
-    case Property::RightIndent: para.rightIndent = qBound(-MaxTableWidth, value, MaxTableWidth); break;
-    case Property::FirstIndent: para.firstIndent = qBound(-MaxTableWidth, value, MaxTableWidth); break;
-    case Property::SpaceBefore: para.spaceBefore = value; break;
-    case Property::SpaceAfter: para.spaceAfter = value; break;
-    case Property::LineSpacing: para.lineSpacing = value; break;
+    case Property::LeftIndent: para.leftIndent = boundedLength(value); break;
+    case Property::RightIndent: para.rightIndent = boundedLength(value); break;
+    case Property::FirstIndent: para.firstIndent = boundedLength(value); break;
+    case Property::SpaceBefore: para.spaceBefore = boundedLength(value, 0); break;
+    case Property::SpaceAfter: para.spaceAfter = boundedLength(value, 0); break;
+    case Property::LineSpacing: para.lineSpacing = boundedLength(value); break;
     case Property::LineMultiple: para.lineMultiple = value != 0; break;
     case Property::InTable: para.inTable = value != 0; break;
     case Property::NestLevel:
@@ -97,14 +97,14 @@ void Reader::setProperty(Property property, int value)
     case Property::PictureType: m_picture.type = PictureType(value); break;
     case Property::PictureWidth: m_picture.width = value; break;
     case Property::PictureHeight: m_picture.height = value; break;
-    case Property::PictureGoalWidth: m_picture.goalWidth = value; break;
-    case Property::PictureGoalHeight: m_picture.goalHeight = value; break;
-    case Property::PictureScaleX: m_picture.scaleX = value; break;
-    case Property::PictureScaleY: m_picture.scaleY = value; break;
+    case Property::PictureGoalWidth: m_picture.goalWidth = boundedLength(value, 0); break;
+    case Property::PictureGoalHeight: m_picture.goalHeight = boundedLength(value, 0); break;
+    case Property::PictureScaleX: m_picture.scaleX = qBound(0, value, MaxPictureScale); break;
+    case Property::PictureScaleY: m_picture.scaleY = qBound(0, value, MaxPictureScale); break;
     case Property::BitmapBitsPerPixel: m_picture.bitsPerPixel = value; break;
     case Property::BitmapWidthBytes: m_picture.widthBytes = value; break;
 
-    case Property::CellPadding: m_builder.row().cellPadding = qBound(0, value, MaxTableWidth); break;
+    case Property::CellPadding: m_builder.row().cellPadding = boundedLength(value, 0); break;
     case Property::CellMerge: m_cellMerge |= quint8(value); break;
     }
 }
@@ -205,6 +205,7 @@ void Reader::doAction(Action action, const Token &token)
         }
         break;
     case Action::FieldResult:
+        flushFieldBytes();
         if (s.field >= 0) {
             const QString target = hyperlinkTarget(m_fieldInstructions[size_t(s.field)]);
             if (!target.isEmpty()) {
@@ -393,12 +394,13 @@ void Reader::finishPicture()
 {
     if (state().destination != Destination::Body)
         return;
-    const DecodedPicture picture = decodePicture(m_picture, m_limits);
+    const DecodedPicture picture = decodePicture(m_picture, m_limits, m_pictureBytesLeft);
     m_picture = PictureData{};
-    if (picture.outcome != PictureOutcome::Decoded)
+    if (picture.outcome != PictureOutcome::Decoded && picture.outcome != PictureOutcome::Held)
         return;
+    m_pictureBytesLeft -= picture.shown.image.sizeInBytes();
     prepareBody();
-    m_builder.appendImage(picture.image, picture.shownSize, state().chr);
+    m_builder.appendImage(picture.shown, state().chr);
     if (state().pictureChoice)
         m_choiceTaken = true;
 }

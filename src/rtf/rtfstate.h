@@ -6,6 +6,24 @@
 
 namespace quelt::rtf {
 
+// The longest length a real document uses, in twips: 22 inches, the widest page the
+// common word processors allow. Every length that reaches layout is clamped to it as
+// it is read: Qt's layout takes minutes over a paragraph spaced a mile apart.
+constexpr int MaxLength = 31680;
+// A row's cell boundaries add up across its cells: four pages wide at the most.
+constexpr int MaxTableWidth = MaxLength * 4;
+
+// Font sizes in half points: QFont refuses larger point sizes.
+constexpr int MinHalfPoints = 2;
+constexpr int MaxHalfPoints = 3276;
+
+// A length as read, within what layout is given; `low` is 0 for lengths that cannot
+// be negative.
+constexpr int boundedLength(int twips, int low = -MaxLength)
+{
+    return qBound(low, twips, MaxLength);
+}
+
 // Where the text of a group goes.
 enum class Destination : quint8 {
     Body,             // the document

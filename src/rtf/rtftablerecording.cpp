@@ -35,12 +35,12 @@ void TableRecording::addText(const QString &text, const CharState &chr)
     m_cellHasContent = true;
 }
 
-void TableRecording::addImage(const QImage &image, QSizeF shownSize, const CharState &chr)
+void TableRecording::addImage(const ShownPicture &picture, const CharState &chr)
 {
     breakOverflow();
     m_lastChar = internChar(chr);
     m_items.push_back({Kind::Image, m_lastChar, 0, qsizetype(m_pictures.size()), 1});
-    m_pictures.push_back({image, shownSize});
+    m_pictures.push_back(picture);
     m_cellHasContent = true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rtf/rtfpicture.h"
 #include "rtf/rtfstate.h"
 #include "rtf/rtfuniquelist.h"
 
@@ -40,15 +41,10 @@ public:
         qsizetype length = 0;
     };
 
-    struct Picture {
-        QImage image;
-        QSizeF shownSize;
-    };
-
     explicit TableRecording(const RowDefinition &firstRow) : m_definition(firstRow) {}
 
     void addText(const QString &text, const CharState &chr);
-    void addImage(const QImage &image, QSizeF shownSize, const CharState &chr);
+    void addImage(const ShownPicture &picture, const CharState &chr);
     void endParagraph(const ParaState &para, const CharState &chr);
     void endCell(const ParaState &para, const CharState &chr);
     void endRow(const RowDefinition &row);
@@ -65,7 +61,7 @@ public:
 
     const std::vector<Item> &items() const { return m_items; }
     const QString &text() const { return m_text; }
-    const Picture &picture(qsizetype index) const { return m_pictures[size_t(index)]; }
+    const ShownPicture &picture(qsizetype index) const { return m_pictures[size_t(index)]; }
     const CharState &charState(int index) const { return m_charStates.at(index); }
     const ParaState &paraState(int index) const { return m_paraStates.at(index); }
 
@@ -77,7 +73,7 @@ private:
     RowDefinition m_definition;   // column widths and borders: the first row that has them
     std::vector<Item> m_items;
     QString m_text;
-    std::vector<Picture> m_pictures;
+    std::vector<ShownPicture> m_pictures;
     UniqueList<CharState> m_charStates;
     UniqueList<ParaState> m_paraStates;
     int m_lastChar = 0;

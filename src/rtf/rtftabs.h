@@ -12,7 +12,7 @@ namespace quelt::rtf {
 
 // Caps on what a hostile file can make a paragraph keep.
 constexpr qsizetype MaxTabStops = 64;
-constexpr int MaxTabPosition = 31680 * 4; // twips: four times the widest page there is
+constexpr int MaxTabPosition = MaxLength; // twips
 
 // \txN: adds a stop of the kind that \tqr \tqc \tqdec chose (left without them).
 void addTabStop(ParaState &para, int position);

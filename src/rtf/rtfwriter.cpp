@@ -115,6 +115,7 @@ private:
     void closeRun();
     void writeText(QStringView text);
     void writePicture(const QTextImageFormat &format);
+    void appendHexData(const QByteArray &data);
     void openLink(const QString &href);
     void closeLink();
     const QByteArray &formatPrefix(int formatIndex);
@@ -550,6 +551,16 @@ void Writer::writeText(QStringView text)
 
 void Writer::writePicture(const QTextImageFormat &format)
 {
+    if (format.hasProperty(HeldPictureData)) {
+        // Held when read, too large to show: written back as it was read.
+        m_out += "{\\pict";
+        m_out += format.property(HeldPictureWords).toByteArray();
+        appendNumber(m_out, "\\picwgoal", toTwips(format.width()));
+        appendNumber(m_out, "\\pichgoal", toTwips(format.height()));
+        m_out += '\n';
+        appendHexData(format.property(HeldPictureData).toByteArray());
+        return;
+    }
     const QVariant resource = m_doc.resource(QTextDocument::ImageResource, QUrl(format.name()));
     const std::optional<EncodedPicture> picture = encodePicture(resource);
     if (!picture)
@@ -570,8 +581,13 @@ void Writer::writePicture(const QTextImageFormat &format)
     appendNumber(m_out, "\\picwgoal", toTwips(shown.width()));
     appendNumber(m_out, "\\pichgoal", toTwips(shown.height()));
     m_out += '\n';
+    appendHexData(picture->data);
+}
+
+// A picture's data as hexadecimal text, 128 digits a line, and the end of its group.
+void Writer::appendHexData(const QByteArray &data)
+{
     static const char hex[] = "0123456789abcdef";
-    const QByteArray &data = picture->data;
     const qsizetype start = m_out.size();
     m_out.resize(start + data.size() * 2 + data.size() / 64 + 1);
     char *dst = m_out.data() + start;

@@ -35,11 +35,6 @@ constexpr double kBrowserHeightAllowance = 1000;
 
 const QColor kTeal(0, 128, 128);
 
-QRect place(double left, double top, double width, double height)
-{
-    return QRect(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width), twipsToPixelsY(height));
-}
-
 QPixmap banner(const QSize &size)
 {
     QPixmap pixmap(size);
@@ -89,7 +84,7 @@ QPushButton *frmBrowser::addButton(const char *name, const char *icon, const cha
     QPalette palette = button->palette();
     palette.setColor(QPalette::Button, teal ? kTeal : QColor(Qt::black));
     button->setPalette(palette);
-    button->setGeometry(place(left, 0, kButtonWidth, kButtonHeight));
+    button->setGeometry(twipsRect(left, 0, kButtonWidth, kButtonHeight));
     return button;
 }
 
@@ -110,11 +105,11 @@ void frmBrowser::buildControls()
     font.setPointSizeF(9.75);
     font.setWeight(QFont::Normal);
     txtURL->setFont(font);
-    txtURL->setGeometry(place(kAddressLeft, 0, kAddressWidth, kButtonHeight));
+    txtURL->setGeometry(twipsRect(kAddressLeft, 0, kAddressWidth, kButtonHeight));
 
     Image1 = new QLabel(m_client);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(place(kBannerLeft, 0, kBannerWidth, kBannerHeight));
+    Image1->setGeometry(twipsRect(kBannerLeft, 0, kBannerWidth, kBannerHeight));
     Image1->setScaledContents(true); // the 468 x 60 picture is stretched to the box
     Image1->setPixmap(banner(QSize(468, 60)));
     Image1->setToolTip(QStringLiteral("Visit Web Page"));
@@ -123,7 +118,7 @@ void frmBrowser::buildControls()
 
     WebBrowser = new BrowserControl(m_client);
     WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
-    WebBrowser->setGeometry(place(0, kBrowserTop, kOuterWidth, kOuterHeight));
+    WebBrowser->setGeometry(twipsRect(0, kBrowserTop, kOuterWidth, kOuterHeight));
 
     // The address box first, so it has the focus when the viewer opens.
     const QList<QWidget *> order = {txtURL, WebBrowser, cmdAhead, cmdReturn, cmdStop, cmdRefresh, Command5, cmdGoto};

@@ -1,5 +1,6 @@
 #include "framefixture.h"
 
+#include "catalogue/frmprod.h"
 #include "platform/twips.h"
 
 #include <QMenu>
@@ -54,17 +55,17 @@ private Q_SLOTS:
         FrameFixture f;
         MDIEditor &frame = f.start();
         // The active editor's menus stand in the frame's menu bar.
-        QCOMPARE(frame.menuBar()->actions(), menuActions(f.primary()->menuBarMenus()));
+        QCOMPARE(frame.menuBar()->actions(), FrameFixture::menuActions(f.primary()->menuBarMenus()));
         frame.mnuOpen->trigger();
         frmEditor *second = f.editors().at(1);
         QCOMPARE(frame.mdiArea()->currentSubWindow(), second);
-        QCOMPARE(frame.menuBar()->actions(), menuActions(second->menuBarMenus()));
+        QCOMPARE(frame.menuBar()->actions(), FrameFixture::menuActions(second->menuBarMenus()));
         frame.mdiArea()->setActiveSubWindow(f.primary());
-        QCOMPARE(frame.menuBar()->actions(), menuActions(f.primary()->menuBarMenus()));
+        QCOMPARE(frame.menuBar()->actions(), FrameFixture::menuActions(f.primary()->menuBarMenus()));
         // With every child closed the frame shows its own menus.
         FrameFixture::closeEditor(second);
         FrameFixture::closeEditor(f.primary());
-        QTRY_COMPARE(frame.menuBar()->actions(), menuActions(frame.ownMenus()));
+        QTRY_COMPARE(frame.menuBar()->actions(), FrameFixture::menuActions(frame.ownMenus()));
     }
 
     void windowListNamesEveryChild()
@@ -83,11 +84,13 @@ private Q_SLOTS:
                 entryActions << a;
             }
         }
-        QCOMPARE(entries.size(), 2);
-        QVERIFY(entries[0].startsWith("&1 Text Editor"));
+        // The showcase opened first, then the two editors.
+        QCOMPARE(entries.size(), 3);
+        QVERIFY(entries[0].startsWith("&1 Quelt Products:"));
         QVERIFY(entries[1].startsWith("&2 Text Editor"));
-        QVERIFY(entryActions[1]->isChecked()); // the active one
-        entryActions[0]->trigger();
+        QVERIFY(entries[2].startsWith("&3 Text Editor"));
+        QVERIFY(entryActions[2]->isChecked()); // the active one
+        entryActions[1]->trigger();
         QCOMPARE(frame.mdiArea()->currentSubWindow(), f.primary());
     }
 
@@ -147,8 +150,10 @@ private Q_SLOTS:
         frame.mnuTV->trigger();
         const QList<frmEditor *> editors = f.editors();
         QCOMPARE(editors[0]->y(), editors[2]->y());
+        QCOMPARE(frame.showcase()->y(), editors[0]->y());
+        // Every child window takes its share, the showcase too.
         const int area = frame.mdiArea()->viewport()->width();
-        QVERIFY(std::abs(editors[0]->width() * 3 - area) <= 3);
+        QVERIFY(std::abs(editors[0]->width() * 4 - area) <= 4);
         frame.mnuTH->trigger();
         QCOMPARE(editors[0]->x(), editors[2]->x());
         QCOMPARE(editors[0]->width(), frame.mdiArea()->viewport()->width());

@@ -15,7 +15,9 @@
 #include <QTextDocument>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using quelt::rtf::FileResult;
@@ -57,6 +59,7 @@ private Q_SLOTS:
     void savesRtfAndReadsItBack();
     void saveFailures_data();
     void saveFailures();
+    void saveIntoPipe();
     void saveIntoReadOnlyFolder();
     void failedSaveKeepsOldFile();
 
@@ -250,7 +253,32 @@ void TestDocumentFile::saveFailures()
     const FileResult result = saveDocumentFile(path, doc);
     QCOMPARE(result.number, number);
     QCOMPARE(result.description, description);
-    QVERIFY(QFileInfo(QStringLiteral("/dev/full")).isFile() == false);
+}
+
+void TestDocumentFile::saveIntoPipe()
+{
+    // A pipe (like a device) is written to: renaming a new file over it would put a
+    // file in its place. It is opened for reading first, without waiting for a
+    // writer, so that the save can open it and its bytes wait in the pipe.
+    const QByteArray path = QFile::encodeName(m_dir.filePath("pipe"));
+    QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    const int reader = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("piped text"));
+    const FileResult result = saveDocumentFile(QFile::decodeName(path), doc);
+    QByteArray received(65536, '\0');
+    const ssize_t length = ::read(reader, received.data(), size_t(received.size()));
+    ::close(reader);
+
+    QCOMPARE(result.number, 0);
+    struct stat status{};
+    QCOMPARE(::lstat(path.constData(), &status), 0);
+    QVERIFY2(S_ISFIFO(status.st_mode), "the pipe was replaced");
+    QVERIFY(length > 0);
+    received.truncate(length);
+    QVERIFY2(received.startsWith("{\\rtf1") && received.contains("piped text"), received.constData());
 }
 
 void TestDocumentFile::saveIntoReadOnlyFolder()

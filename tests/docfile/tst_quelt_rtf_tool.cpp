@@ -165,6 +165,9 @@ void TestQueltRtfTool::failures_data()
     QTest::newRow("output folder missing")
         << QStringList{QStringLiteral("convert"), existing, m_dir.filePath("no/x.rtf")} << 1
         << QStringLiteral("Path not found (76)");
+    QTest::newRow("text output folder missing")
+        << QStringList{QStringLiteral("convert"), existing, m_dir.filePath("no/x.txt")} << 1
+        << QStringLiteral("Path not found (76)");
 }
 
 void TestQueltRtfTool::failures()

@@ -1,7 +1,7 @@
 #include "testfiles.h"
 #include "framefixture.h"
 
-#include "platform/olecolor.h"
+#include "platform/colorvalue.h"
 #include "platform/twips.h"
 
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 #include "framefixture.h"
 
 #include "editor/editorsettings.h"
-#include "platform/olecolor.h"
+#include "platform/colorvalue.h"
 #include "platform/twips.h"
 
 #include <QFileInfo>

@@ -54,7 +54,7 @@ private Q_SLOTS:
                  (QStringList{"mnuTH Tile &Horizentally", "mnuTV Tile &Vertically", "mnuCascade &Cascade",
                               "mnuArrange &Arrange Icons"}));
         QCOMPARE(m.mnuHelp->title(), QStringLiteral("&Help"));
-        QCOMPARE(describe(m.mnuHelp), (QStringList{"mnuAbout &About Quelt Editor... (off)"}));
+        QCOMPARE(describe(m.mnuHelp), (QStringList{"mnuAbout &About Quelt Editor..."}));
         QCOMPARE(describe(m.mnuRClick),
                  (QStringList{"mnuRInsertImage Insert Image... (off)", "l14 -", "mnuROpen Open...",
                               "mnuRSaveAS Save As...", "l10 -", "mnuRPrint Print (off)", "mnuRSend Send... (off)",

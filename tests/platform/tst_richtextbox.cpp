@@ -1,5 +1,5 @@
 #include "platform/failure.h"
-#include "platform/olecolor.h"
+#include "platform/colorvalue.h"
 #include "platform/richtextbox.h"
 #include "platform/twips.h"
 

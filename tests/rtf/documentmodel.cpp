@@ -1,5 +1,7 @@
 #include "documentmodel.h"
 
+#include "rtf/rtfpicture.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QTextBlock>
@@ -71,6 +73,14 @@ QString escaped(const QString &text)
 
 QString image(const QTextDocument &doc, const QTextImageFormat &f)
 {
+    if (f.hasProperty(HeldPictureData)) {
+        // A picture held undecoded: what it is, how much data it keeps, where it shows.
+        return QStringLiteral("<held %1 %2 bytes @%3x%4>")
+            .arg(QString::fromLatin1(f.property(HeldPictureWords).toByteArray()))
+            .arg(f.property(HeldPictureData).toByteArray().size())
+            .arg(qRound(f.width()))
+            .arg(qRound(f.height()));
+    }
     const QVariant v = doc.resource(QTextDocument::ImageResource, QUrl(f.name()));
     QImage img;
     if (v.userType() == QMetaType::QImage)

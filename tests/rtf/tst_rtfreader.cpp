@@ -2,6 +2,7 @@
 #include "rtftestdata.h"
 
 #include "rtf/rtfreader.h"
+#include "rtf/rtfwriter.h"
 
 #include <QTextDocument>
 #include <QTextList>
@@ -38,6 +39,8 @@ private Q_SLOTS:
     void tableFormat();
     void pictures_data();
     void pictures();
+    void picturesPastTheBudget_data();
+    void picturesPastTheBudget();
     void defaultFont_data();
     void defaultFont();
     void documents_data();
@@ -124,6 +127,10 @@ void TestRtfReader::paragraphs_data()
                          "P[center] \"Title\"{pt=16,b}\nP \"body \" \"em\"{i}"}},
         {"list text is shown", {"{\\pntext\\f0 1.\\tab}one\\par{\\listtext 2.\\tab}two",
                                 "P \"1.\\tone\"\nP \"2.\\ttwo\""}},
+        {"lengths past a page are read as a page",
+         {"\\li100000000\\ri-100000000\\fi-2147483648\\sb100000000\\sa-5 a\\par\\pard\\sl-2147483648 b\\par\\pard\\sl2147483647 c",
+          "P[li=2112,ri=-2112,fi=-2112,sb=2112] \"a\"\nP[lh=2:2112] \"b\"\nP[lh=3:2112] \"c\""}},
+        {"font sizes within what a font can have", {"\\fs100000 a\\fs0 b", "P \"a\"{pt=1638} \"b\"{pt=1}"}},
         {"old list numbering definitions are not text", {"{\\*\\pnseclvl1\\pnucrm{\\pntxta .}}{\\pn\\pnlvlblt{\\pntxtb B}}x", "P \"x\""}},
     });
 }
@@ -302,6 +309,9 @@ void TestRtfReader::codePages_data()
         {"korean", {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset129 K;}}\\f1 \\'c7\\'d1}", QStringLiteral("P \"\uD55C\"{font=K}")}},
         {"big5", {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset136 T;}}\\f1 \\'a4\\'a4}", QStringLiteral("P \"\u4E2D\"{font=T}")}},
         {"double-byte document code page", {"{\\rtf1\\ansi\\ansicpg936 \\'d6\\'d0\\'ce\\'c4}", QStringLiteral("P \"\u4E2D\u6587\"")}},
+        {"double-byte hyperlink target",
+         {"{\\rtf1\\ansi\\ansicpg932 {\\field{\\*\\fldinst HYPERLINK \"http://x/\\'82\\'a0\"}{\\fldrslt a}}}",
+          QStringLiteral("P \"a\"{href=http://x/\u3042}")}},
         {"font name in the font's code page",
          {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset128 \\'82\\'6c\\'82\\'72 X;}}\\f1 x}", QStringLiteral("P \"x\"{font=\uFF2D\uFF33 X}")}},
         {"symbol font bullet", {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset2 Symbol;}}{\\f1 \\'b7}\\tab x}", QStringLiteral("P \"\u2022\"{font=Symbol} \"\\tx\"")}},
@@ -422,6 +432,9 @@ void TestRtfReader::pictures_data()
         {"shown size from goal and scale",
          {"{\\pict\\pngblip\\picwgoal300\\pichgoal150\\picscalex50\\picscaley200 " + png + "}", "P <img 4x3 #ff0000 @10x20>"}},
         {"scale alone", {"{\\pict\\pngblip\\picscalex200\\picscaley200 " + png + "}", "P <img 4x3 #ff0000 @8x6>"}},
+        {"picture larger than a page made smaller as a whole",
+         {"{\\pict\\pngblip\\picwgoal2147483647\\pichgoal15840\\picscalex100000\\picscaley1000 " + png + "}",
+          "P <img 4x3 #ff0000 @2112x1056>"}},
         {"png in binary", {"{\\pict\\pngblip\\bin" + QByteArray::number(png.size() / 2) + " " + QByteArray::fromHex(png) + "}x",
                            "P <img 4x3 #ff0000 @4x3> \"x\""}},
         {"jpeg", {"{\\pict\\jpegblip " + jpeg + "}", "P <img 8x8 #ffffff @8x8>"}},
@@ -448,6 +461,45 @@ void TestRtfReader::pictures_data()
 void TestRtfReader::pictures()
 {
     compareModel();
+}
+
+void TestRtfReader::picturesPastTheBudget_data()
+{
+    QTest::addColumn<qint64>("budget");
+    QTest::addColumn<qint64>("pixels");
+    QTest::addColumn<QString>("model");
+
+    // Three pictures of 64 x 64 pixels, 16 KiB decoded each, in a budget of 40 000
+    // bytes: the third is held.
+    const QString shown = QStringLiteral("<img 64x64 #00ff00 @100x100>");
+    const QString held = QStringLiteral("<held \\pngblip\\picw64\\pich64 %1 bytes @100x100>")
+                             .arg(imageFile(64, 64, Qt::green, "png").size());
+    QTest::newRow("past the document's budget") << qint64(40000) << qint64(1 << 20)
+                                                << QStringList{QStringLiteral("P"), shown, shown, held}.join(u' ');
+    QTest::newRow("past the size of one picture") << qint64(1 << 30) << qint64(4000)
+                                                  << QStringList{QStringLiteral("P"), held, held, held}.join(u' ');
+}
+
+// A picture too large to decode shows as a placeholder of its size and keeps its bytes:
+// saved and read again with room enough, it is the picture it was.
+void TestRtfReader::picturesPastTheBudget()
+{
+    QFETCH(qint64, budget);
+    QFETCH(qint64, pixels);
+    QFETCH(QString, model);
+    const QByteArray picture = "{\\pict\\pngblip\\picw64\\pich64\\picwgoal1500\\pichgoal1500 "
+        + hex(imageFile(64, 64, Qt::green, "png")) + "}";
+    ReadLimits limits;
+    limits.maxDocumentPictureBytes = budget;
+    limits.maxPicturePixels = pixels;
+    QTextDocument doc;
+    QVERIFY(readRtf(rtfDocument(picture.repeated(3)), &doc, limits).ok);
+    QCOMPARE(describeDocument(doc), model);
+
+    QTextDocument back;
+    QVERIFY(readRtf(writeRtf(doc), &back).ok);
+    QCOMPARE(describeDocument(back), QStringLiteral("P <img 64x64 #00ff00 @100x100> <img 64x64 #00ff00 @100x100> "
+                                                    "<img 64x64 #00ff00 @100x100>"));
 }
 
 void TestRtfReader::defaultFont_data()
@@ -485,7 +537,7 @@ void TestRtfReader::documents_data()
     QTest::addColumn<QString>("font");
     QTest::addColumn<QString>("model");
 
-    QTest::newRow("word") << "word-style.rtf" << "Calibri 11pt"
+    QTest::newRow("theme fonts") << "theme-fonts.rtf" << "Calibri 11pt"
                           << "P[sb=16,sa=10.6667,lh=1:108] \"Quarterly report\"{pt=16,fg=#0563c1}\n"
                              "P[center,sa=10.6667,lh=1:108] \"Bold\"{b} \", \" \"italic\"{i} \", \" \"underlined\"{u=1} \" and \" \"red\"{fg=#ff0000} \" text, caf\u00E9 \u20AC 10.\"\n"
                              "P[sa=10.6667,lh=1:108] \"Example page\"{u=1,fg=#0563c1,href=https://example.org/page}\n"
@@ -494,14 +546,14 @@ void TestRtfReader::documents_data()
                              "P[sa=10.6667,lh=1:108] <img 2x2 #ff0000 @20x20> \" Figure\"\n"
                              "T 1x2 [ P[sa=10.6667,lh=1:108] \"Name\" | P[sa=10.6667,lh=1:108] \"Value\"{b} ]\n"
                              "P[sa=10.6667,lh=1:108] \"The end.\"";
-    QTest::newRow("libreoffice") << "libreoffice-style.rtf" << "Liberation Sans 12pt"
+    QTest::newRow("associated fonts") << "associated-fonts.rtf" << "Liberation Sans 12pt"
                                  << "P[sb=16,sa=8] \"Title line\"{pt=14}\n"
                                     "P[sa=9.33333,lh=1:115] \"Plain, \" \"bold\"{b} \", \" \"italic\"{i} \", \" \"struck\"{s} \", \" \"red\"{fg=#ff0000} \" and \" \"marked\"{bg=#ffff00} \" text in \" \"Liberation Mono\"{font=Liberation Mono} \".\"\n"
                                     "P[right,sa=9.33333,lh=1:115] \"Right: \" \"up\"{pt=10,sup} \" \" \"down\"{pt=10,sub} \" \" \"a link\"{u=1,fg=#000080,href=https://example.org/a}\n"
                                     "P[center,sa=9.33333,lh=1:115] \"\u4E2D\u6587\"{font=Noto Sans CJK SC}\n"
                                     "T 2x2 [ P \"one\" | P \"two\" || P \"three\" | P \"four\" ]\n"
                                     "P[sa=9.33333,lh=1:115]";
-    QTest::newRow("libreoffice lists") << "lists-libreoffice-style.rtf" << "Liberation Sans 12pt"
+    QTest::newRow("list table levels") << "listtable-levels.rtf" << "Liberation Sans 12pt"
                                        << "P \"Steps:\"\n"
                                           "P[li=8,list=1:-4:1] \"Open the lid\"\n"
                                           "P[li=-8,list=2:-5:2] \"carefully\"\n"
@@ -509,7 +561,7 @@ void TestRtfReader::documents_data()
                                           "P[li=8,list=3:-1:1] \"Milk\"\n"
                                           "P[li=-8,list=4:-2:2] \"or lemon\"\n"
                                           "P \"Done.\"";
-    QTest::newRow("wordpad") << "wordpad-style.rtf" << "Calibri 12pt"
+    QTest::newRow("pn lists") << "pn-lists.rtf" << "Calibri 12pt"
                              << "P[sa=13.3333,lh=1:115] \"Shopping\"{pt=11,b} \" list\"{pt=11}\n"
                                 "P[li=48,fi=-24,sa=13.3333,lh=1:115,tabs=24] \"\u2022\\t\"{font=Symbol,pt=11} \"milk\"{pt=11}\n"
                                 "P[li=48,fi=-24,sa=13.3333,lh=1:115,tabs=24] \"\u2022\\t\"{font=Symbol,pt=11} \"eggs\"{pt=11,fg=#ff0000}\n"
@@ -517,16 +569,16 @@ void TestRtfReader::documents_data()
                                 "P[center,sa=13.3333,lh=1:115]{pt=11}\n"
                                 "P[center,sa=13.3333,lh=1:115] \"Done\"{pt=11,i,u=1,fg=#004dbb}";
     // A stop every 567 twips (one centimetre, rounded down as that writer does).
-    QString textEditTabs = QStringLiteral("tabs=");
+    QString centimetreTabs = QStringLiteral("tabs=");
     for (int twips : {566, 1133, 1700, 2267, 2834, 3401, 3968, 4535, 5102, 5669, 6236, 6803})
-        textEditTabs += QString::number(twips / 15.0) + (twips < 6803 ? QStringLiteral(" ") : QString());
-    QTest::newRow("textedit") << "textedit-style.rtf" << "Helvetica 12pt"
-                              << "P[" + textEditTabs + "] \"Hello \" \"world\"{font=Helvetica-Bold,b} \", \" \"red\"{fg=#fb0207} \" and \" \"underlined\"{u=1} \".\"\n"
-                                 "P[" + textEditTabs + "] \"Second line \u2013 with a dash.\"\n"
+        centimetreTabs += QString::number(twips / 15.0) + (twips < 6803 ? QStringLiteral(" ") : QString());
+    QTest::newRow("expanded colour table") << "expanded-colortbl.rtf" << "Helvetica 12pt"
+                              << "P[" + centimetreTabs + "] \"Hello \" \"world\"{font=Helvetica-Bold,b} \", \" \"red\"{fg=#fb0207} \" and \" \"underlined\"{u=1} \".\"\n"
+                                 "P[" + centimetreTabs + "] \"Second line \u2013 with a dash.\"\n"
                                  "P[center,tabs=37.7333] \"Centred \u20AC price\"";
-    QTest::newRow("pandoc") << "pandoc-style.rtf" << "Helvetica 12pt"
+    QTest::newRow("bare font table") << "bare-font-table.rtf" << "Helvetica 12pt"
                             << "P[sa=12] \"Heading\"{pt=18,b}\n"
-                               "P[sa=12] \"Some \" \"emphasis\"{i} \", \" \"strong\"{b} \" and \" \"code\"{font=Courier} \". A \" \"link\"{u=1,href=https://pandoc.example/} \".\"\n"
+                               "P[sa=12] \"Some \" \"emphasis\"{i} \", \" \"strong\"{b} \" and \" \"code\"{font=Courier} \". A \" \"link\"{u=1,href=https://example.org/notes} \".\"\n"
                                "P[li=24,fi=-24,tabs=24] \"\u2022\\tone\"\n"
                                "P[li=24,fi=-24,sa=12,tabs=24] \"\u2022\\ttwo\"";
 }

@@ -2,6 +2,7 @@
 
 #include "app/mdieditor.h"
 #include "editor/frmeditor.h"
+#include "platform/machineregistry.h"
 #include "platform/services.h"
 #include "platform/settingsbag.h"
 #include "platform/settingsfile.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMdiArea>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -31,6 +33,8 @@ struct FrameFixture {
     QString folder = dir.path();
     ScriptedPrompts prompts;
     ScriptedDialogHost dialogs;
+    // A store in the temporary folder and no program folders: nothing installed.
+    quelt::MachineRegistry registry{{QDir(folder).filePath(QStringLiteral("machine.reg")), {}, {}}};
     quelt::Services services;
     int endCalls = 0;
     std::unique_ptr<quelt::MDIEditor> frame;
@@ -39,6 +43,7 @@ struct FrameFixture {
     {
         services.prompts = &prompts;
         services.dialogs = &dialogs;
+        services.registry = &registry;
         services.applicationFolder = [this] { return folder; };
         services.endProgram = [this] { ++endCalls; };
     }
@@ -54,6 +59,15 @@ struct FrameFixture {
     }
 
     quelt::frmEditor *primary() const { return frame->primaryEditor(); }
+
+    // The menu-bar actions that stand for these menus.
+    static QList<QAction *> menuActions(const QList<QMenu *> &menus)
+    {
+        QList<QAction *> actions;
+        for (QMenu *m : menus)
+            actions << m->menuAction();
+        return actions;
+    }
 
     QList<quelt::frmEditor *> editors() const
     {

@@ -3,7 +3,6 @@
 #include "rtf/documentfile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -83,23 +82,17 @@ QString writeFailure(const QString &path, const QString &reason)
     return QStringLiteral("cannot write %1: %2").arg(path, reason);
 }
 
+QString writeFailure(const QString &path, const rtf::FileResult &result)
+{
+    return writeFailure(path, QStringLiteral("%1 (%2)").arg(result.description).arg(result.number));
+}
+
+// As the editor saves: a device or pipe (say /dev/stdout) is written to; a file is
+// replaced only once the new one is complete.
 QString writeBytes(const QString &path, const QByteArray &bytes)
 {
-    // A device or pipe (say /dev/stdout) is written to; a file is replaced only once
-    // the new one is complete.
-    const QFileInfo target(QFileInfo(path).canonicalFilePath());
-    if (target.exists() && !target.isFile()) {
-        QFile device(path);
-        if (!device.open(QIODevice::WriteOnly) || device.write(bytes) != bytes.size() || !device.flush())
-            return writeFailure(path, device.errorString());
-        return {};
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return writeFailure(path, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return writeFailure(path, file.errorString());
-    return {};
+    const rtf::FileResult saved = rtf::saveFile(path, bytes);
+    return saved.ok() ? QString() : writeFailure(path, saved);
 }
 
 } // namespace
@@ -137,9 +130,7 @@ QString convertFile(const QString &in, const QString &out)
     switch (format) {
     case OutputFormat::Rtf: {
         const rtf::FileResult saved = rtf::saveDocumentFile(out, doc);
-        if (!saved.ok())
-            return writeFailure(out, QStringLiteral("%1 (%2)").arg(saved.description).arg(saved.number));
-        return {};
+        return saved.ok() ? QString() : writeFailure(out, saved);
     }
     case OutputFormat::Text:
         return writeBytes(out, documentText(doc).toUtf8());

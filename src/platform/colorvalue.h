@@ -11,7 +11,9 @@ inline constexpr quint32 kSystemColorFlag = 0x80000000u;
 inline constexpr quint32 kSysWindowBackground = 0x80000005u; // the system's window colour
 inline constexpr quint32 kSysButtonFace = 0x8000000Fu;
 
-QColor oleToQColor(quint32 value);
-quint32 qColorToOle(const QColor &color);
+// The colour a value stands for; a system colour is the palette's.
+QColor colorFromValue(quint32 value);
+// The RGB value of a colour (never a system colour).
+quint32 valueFromColor(const QColor &color);
 
 } // namespace quelt

@@ -1,4 +1,4 @@
-#include "platform/failure.h"
+#include "core/failure.h"
 
 #include <QHash>
 
@@ -30,6 +30,7 @@ QString failureText(int number)
         {err::PermissionDenied, QStringLiteral("Permission denied")},
         {err::PathFileAccess, QStringLiteral("Path/File access error")},
         {err::PathNotFound, QStringLiteral("Path not found")},
+        {err::InvalidFileFormat, QStringLiteral("Invalid file format")},
         {err::PropertyNotFound, QStringLiteral("Data value named not found")},
         {err::InvalidPropertyValue, QStringLiteral("Invalid property value")},
         {err::CannotSizeWindow, QStringLiteral("A form can't be moved or sized while minimized or maximized")},

@@ -1,4 +1,4 @@
-#include "platform/olecolor.h"
+#include "platform/colorvalue.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -34,16 +34,17 @@ QColor systemColor(quint32 index)
 
 } // namespace
 
-QColor oleToQColor(quint32 value)
+QColor colorFromValue(quint32 value)
 {
     if (value & kSystemColorFlag)
         return systemColor(value & 0xFFu);
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
-quint32 qColorToOle(const QColor &color)
+quint32 valueFromColor(const QColor &color)
 {
-    return quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16);
+    const QColor rgb = color.toRgb();
+    return quint32(rgb.red()) | (quint32(rgb.green()) << 8) | (quint32(rgb.blue()) << 16);
 }
 
 } // namespace quelt

@@ -1,0 +1,26 @@
+#include "platform/programs.h"
+
+#include "platform/failure.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace quelt {
+
+bool ordinaryFileExists(const QString &path)
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.isFile() && !info.isHidden();
+}
+
+void startProgram(const QString &path)
+{
+    // A bare name would be looked up along the PATH, and a relative one from the
+    // working folder: neither is the path the caller was given.
+    if (!QFileInfo(path).isAbsolute())
+        fail(err::FileNotFound);
+    if (!QProcess::startDetached(path, {}))
+        fail(err::FileNotFound);
+}
+
+} // namespace quelt
