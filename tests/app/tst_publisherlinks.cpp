@@ -1,3 +1,5 @@
+#include "about/frmabout.h"
+#include "catalogue/frmprod.h"
 #include "catalogue/publisher.h"
 #include "framefixture.h"
 #include "loopbackhttpserver.h"
@@ -178,7 +180,6 @@ private Q_SLOTS:
         QCOMPARE(f.frame->menuBar()->actions(), menuActions({f.viewerMenu("mnuFile"), f.viewerMenu("mnuEdit"),
                                                              f.viewerMenu("mnuView"), f.viewerMenu("mnuOnline"),
                                                              f.viewerMenu("mnuHelp")}));
-        QVERIFY(!f.viewerItem("mnuAbout")->isEnabled()); // no about box to show yet
 
         // A link from an editor sets the size back and reuses the viewer.
         viewer->resize(500, 400);
@@ -199,6 +200,36 @@ private Q_SLOTS:
         QCOMPARE(f.address()->text(), f.server.baseAddress() + "store.htm");
         QTRY_COMPARE_WITH_TIMEOUT(f.view()->url().toString(), f.server.baseAddress() + "store.htm", 20000);
         QVERIFY(f.prompts.shown.isEmpty());
+    }
+
+    void showcaseLinksOpenInTheViewer()
+    {
+        LinkFixture f;
+        f.prompts.answer(MsgResult::Yes);
+        f.dialogs.cancel(); // the trial is a download, offered and declined here
+        f.frame->showcase()->ImgProd_Click(3);
+        QVERIFY(f.viewer());
+        QCOMPARE(f.address()->text(), f.server.baseAddress() + "SqueezelTrial/setup.exe");
+        QTRY_COMPARE_WITH_TIMEOUT(int(f.dialogs.shown.size()), 1, 20000);
+    }
+
+    void viewerAboutShowsABoxEachTime()
+    {
+        LinkFixture f;
+        f.frame->OpenPublisherPage(QString());
+        QAction *about = f.viewerItem("mnuAbout");
+        QVERIFY(about->isEnabled());
+        about->trigger();
+        about->trigger();
+        int boxes = 0;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<frmAbout *>(w); box && box->isVisible()) {
+                ++boxes;
+                box->close();
+            }
+        }
+        QCOMPARE(boxes, 2); // the second shows while the first is still open
+        QVERIFY(!f.frame->aboutBoxReference());
     }
 
     void aLinkLeavesAViewerBehindWhereItLies()
@@ -235,7 +266,12 @@ private Q_SLOTS:
         f.viewerItem("mnuClose")->trigger();
         QTRY_VERIFY(old.isNull());
         QVERIFY(!f.viewer());
-        QTRY_COMPARE(f.frame->menuBar()->actions(), menuActions(f.primary()->menuBarMenus()));
+        // The menu bar is the next active child's again (the frame's own for the showcase).
+        const auto shownMenus = [&f] {
+            return f.frame->mdiArea()->currentSubWindow() == f.primary() ? f.primary()->menuBarMenus()
+                                                                        : f.frame->ownMenus();
+        };
+        QTRY_COMPARE(f.frame->menuBar()->actions(), menuActions(shownMenus()));
 
         // The next link brings a new viewer: design size, only the new address, no history.
         f.frame->OpenPublisherPage("store.htm");
