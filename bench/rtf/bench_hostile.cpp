@@ -26,6 +26,11 @@ namespace {
 // In the child: open `path` ("" for an empty document) and show it.
 int openAndShow(int argc, char **argv, const QString &path)
 {
+    // Qt's and the image decoders' warnings about damaged files are expected here.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtFatalMsg || type == QtCriticalMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
     QApplication app(argc, argv);
     QByteArray bytes;
     if (!path.isEmpty()) {

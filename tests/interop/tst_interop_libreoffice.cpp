@@ -8,6 +8,7 @@
 // strike, colour, size, face and its paragraph's alignment.
 
 #include "testfiles.h"
+#include "rtf/rtfnotes.h"
 #include "rtf/rtfreader.h"
 #include "rtf/rtfwriter.h"
 
@@ -386,6 +387,9 @@ private Q_SLOTS:
     void libreOfficeRtfOpensHere();
     void ourRtfSurvivesLibreOfficeRoundTrip();
     void listsAndTabStopsSurviveLibreOfficeRoundTrip();
+    void constructsReadAsLibreOfficeReadsThem_data();
+    void constructsReadAsLibreOfficeReadsThem();
+    void ourFootnoteIsLibreOfficesFootnote();
 
 private:
     QString work(const QString &name) const { return m_work.filePath(name); }
@@ -568,6 +572,125 @@ void TestInteropLibreOffice::listsAndTabStopsSurviveLibreOfficeRoundTrip()
     QCOMPARE(tabs[0].type, QTextOption::LeftTab);
     QCOMPARE(qRound(tabs[1].position), 300);
     QCOMPARE(tabs[1].type, QTextOption::RightTab);
+}
+
+// Constructs as other writers write them, read here and by LibreOffice (its reading
+// saved as HTML, read by Qt): the texts that matter are in both readings, the words
+// that must not be text are in neither, and a paragraph's alignment is the same.
+void TestInteropLibreOffice::constructsReadAsLibreOfficeReadsThem_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    QTest::addColumn<QString>("rightAligned"); // a paragraph both must read as right-aligned
+
+    const QByteArray head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}}\n";
+    QTest::newRow("alignment through a style")
+        << head + "{\\stylesheet{\\s0\\ql Normal;}{\\s28\\ql\\sbasedon0 Body;}}\n\\pard\\qr\\s28 Styled right\\par\\pard\\s28 Left\\par}"
+        << QStringList{QStringLiteral("Styled right")} << QStringList() << QStringLiteral("Styled right");
+    QTest::newRow("text box")
+        << head + "Before\\par{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright3000\\shpbottom1000\\shpfhdr0\\shpbxcolumn"
+                  "\\shpbypara\\shpwr2\\shpz0{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn fFilled}{\\sv 0}}{\\sp{\\sn fLine}{\\sv 0}}"
+                  "{\\shptxt\\pard Boxed words\\par}}}After\\par}"
+        // LibreOffice's HTML puts the box inside the anchor's first word: "A Boxed words fter".
+        << QStringList{QStringLiteral("Before"), QStringLiteral("Boxed words"), QStringLiteral("fter")}
+        << QStringList{QStringLiteral("fFilled"), QStringLiteral("fLine"), QStringLiteral("shapeType")} << QString();
+    QTest::newRow("quote in a Western font beside a double-byte font")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}"
+                      "{\\f1\\fnil\\fcharset128 MS Mincho;}}\n\\f0 \\'93This\\'94 is \\f1 \\'93\\'fa\\'96\\'7b\\f0  text\\par}")
+        << QStringList{QStringLiteral("\u201CThis\u201D is"), QStringLiteral("\u65E5\u672C")} << QStringList() << QString();
+    QTest::newRow("SYMBOL field")
+        << head + "Angle {\\field{\\*\\fldinst SYMBOL 97 \\\\f \"Symbol\" \\\\s 12}{\\fldrslt\\f0 a}} here\\par}"
+        << QStringList{QStringLiteral("Angle"), QStringLiteral("here")} << QStringList() << QString();
+}
+
+void TestInteropLibreOffice::constructsReadAsLibreOfficeReadsThem()
+{
+    REQUIRE_OFFICE();
+    QFETCH(QByteArray, rtf);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    QFETCH(QString, rightAligned);
+
+    const QString input = work(QStringLiteral("construct.rtf"));
+    QVERIFY(writeFile(input, rtf));
+    const QString outDir = work(QStringLiteral("construct-%1").arg(QTest::currentDataTag()).replace(u' ', u'-'));
+    QVERIFY(QDir().mkpath(outDir));
+    QString error;
+    const QString html = m_office.convert(input, kToHtml, outDir, QString(), &error);
+    QVERIFY2(!html.isEmpty(), qPrintable(error));
+
+    QTextDocument theirs;
+    theirs.setHtml(QString::fromUtf8(readFile(html)));
+    QTextDocument ours;
+    QVERIFY(quelt::rtf::readRtf(rtf, &ours).ok);
+    const QString theirText = normalised(theirs.toPlainText());
+    const QString ourText = normalised(ours.toPlainText());
+    for (const QString &text : present) {
+        QVERIFY2(theirText.contains(text), qPrintable(QStringLiteral("LibreOffice lacks \"%1\": %2").arg(text, theirText)));
+        QVERIFY2(ourText.contains(text), qPrintable(QStringLiteral("we lack \"%1\": %2").arg(text, ourText)));
+    }
+    for (const QString &text : absent) {
+        QVERIFY2(!theirText.contains(text), qPrintable(theirText));
+        QVERIFY2(!ourText.contains(text), qPrintable(ourText));
+    }
+    if (!rightAligned.isEmpty()) {
+        const QTextCursor their = theirs.find(rightAligned);
+        const QTextCursor our = ours.find(rightAligned);
+        QVERIFY(!their.isNull() && !our.isNull());
+        QCOMPARE(alignmentOf(their.block()), Align::Right);
+        QCOMPARE(alignmentOf(our.block()), Align::Right);
+    }
+    // The symbol: the Symbol font's alpha, as Unicode here; LibreOffice shows the field
+    // as its code in the Symbol font (an "a" that font draws as alpha).
+    if (QByteArray(QTest::currentDataTag()) == "SYMBOL field") {
+        QVERIFY2(ourText.contains(QStringLiteral("Angle \u03B1 here")), qPrintable(ourText));
+        QVERIFY2(theirText.contains(QStringLiteral("Angle \u03B1")) || theirText.contains(QStringLiteral("Angle \uF061"))
+                     || theirText.contains(QStringLiteral("Angle a")),
+                 qPrintable(theirText));
+    }
+}
+
+// A footnote written by us is a footnote to LibreOffice: in its HTML the note and its
+// anchor, and in the RTF it writes again, a note that reads back here as a note.
+void TestInteropLibreOffice::ourFootnoteIsLibreOfficesFootnote()
+{
+    REQUIRE_OFFICE();
+    QTextDocument doc;
+    QVERIFY(quelt::rtf::readRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}Body text{\\super\\chftn}"
+                                "{\\footnote\\pard\\plain{\\super\\chftn} The note.} goes on.\\par}",
+                                &doc)
+                .ok);
+    const QString ours = work(QStringLiteral("footnote.rtf"));
+    QVERIFY(writeFile(ours, quelt::rtf::writeRtf(doc)));
+
+    const QString htmlDir = work(QStringLiteral("footnote-html"));
+    QVERIFY(QDir().mkpath(htmlDir));
+    QString error;
+    const QString html = m_office.convert(ours, kToHtml, htmlDir, QString(), &error);
+    QVERIFY2(!html.isEmpty(), qPrintable(error));
+    const QString htmlText = QString::fromUtf8(readFile(html));
+    QVERIFY2(htmlText.contains(QStringLiteral("sdfootnote1anc")), qPrintable(htmlText));
+    QVERIFY2(htmlText.contains(QStringLiteral("id=\"sdfootnote1\"")), qPrintable(htmlText));
+
+    const QString rtfDir = work(QStringLiteral("footnote-rtf"));
+    QVERIFY(QDir().mkpath(rtfDir));
+    const QString rtf = m_office.convert(ours, kToRtf, rtfDir, QString(), &error);
+    QVERIFY2(!rtf.isEmpty(), qPrintable(error));
+    QTextDocument back;
+    QVERIFY(quelt::rtf::readRtf(readFile(rtf), &back).ok);
+    const QTextCursor mark = back.find(QStringLiteral("Body text"));
+    QVERIFY(!mark.isNull());
+    bool anchored = false;
+    bool noted = false;
+    for (QTextBlock b = back.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            anchored = anchored || it.fragment().charFormat().hasProperty(quelt::rtf::NoteMarkProperty);
+        if (b.blockFormat().hasProperty(quelt::rtf::NoteTextProperty) && b.text().contains(QStringLiteral("The note.")))
+            noted = true;
+    }
+    QVERIFY2(anchored && noted, qPrintable(back.toPlainText()));
+    QVERIFY(normalised(back.toPlainText()).startsWith(QStringLiteral("Body text1 goes on.")));
 }
 
 QTEST_MAIN(TestInteropLibreOffice)
