@@ -24,6 +24,7 @@ inline constexpr int InvalidProcedureCall = 5;
 inline constexpr int Overflow = 6;
 inline constexpr int TypeMismatch = 13;
 inline constexpr int InvalidPropertyValue = 380;
+inline constexpr int CannotSizeWindow = 384; // a minimised or maximised window cannot be sized
 inline constexpr int InvalidPicture = 481;
 inline constexpr int PrinterError = 482;
 inline constexpr int InvalidFileFormat = 321;

@@ -50,8 +50,8 @@ void frmEditor::buildMenus()
     addSeparator(m.mnuEdit, "l25");
     m.mnuRefresh = addItem(m.mnuEdit, "mnuRefresh", "&Refresh");
 
-    // The catalogue's links open in the viewer, which arrives with its own module.
-    m.mnuOnline = buildOnlineMenu(OnlineMenuOwner::Editor, this, {});
+    m.mnuOnline = buildOnlineMenu(OnlineMenuOwner::Editor, this,
+                                  [this](const QString &path) { m_host.OpenPublisherPage(path); });
 
     m.mnuWindow = newMenu(this, "mnuWindow", "&Window");
     m.mnuTH = addItem(m.mnuWindow, "mnuTH", "Tile &Horizentally");
