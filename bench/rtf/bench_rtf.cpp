@@ -2,12 +2,19 @@
 // measured in the same run:
 //   load (readRtf) against setHtml: target at most 0.3 times setHtml's time
 //   save (writeRtf) against toHtml: target at most toHtml's time
-// Usage: bench_rtf [--paragraphs N] [--runs N] [--write-rtf PATH]
+// Usage: bench_rtf [--paragraphs N] [--runs N] [--write-rtf PATH] [--write-html PATH]
+//        bench_rtf --read-rtf PATH [--runs N]
 // Each figure is the best of --runs runs (default 3). --write-rtf keeps the RTF that
-// was read, for timing the converter on it.
+// was read, for timing the converter on it; --write-html the same document as HTML,
+// for another word processor to make its own RTF of. --read-rtf times loading an RTF
+// written elsewhere against setHtml of the same content, and streaming it to text.
 
+#include "benchdocument.h"
 #include "rtf/rtfreader.h"
+#include "rtf/rtftextsink.h"
 #include "rtf/rtfwriter.h"
+
+#include <QBuffer>
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -33,66 +40,9 @@ struct Options {
     int paragraphs = 60000;
     int runs = 3;
     QString rtfPath;
+    QString htmlPath;
+    QString readPath;
 };
-
-const QStringList &words()
-{
-    static const QStringList list = {
-        QStringLiteral("the"), QStringLiteral("editor"), QStringLiteral("keeps"), QStringLiteral("every"),
-        QStringLiteral("paragraph"), QStringLiteral("with"), QStringLiteral("its"), QStringLiteral("format"),
-        QStringLiteral("and"), QStringLiteral("writes"), QStringLiteral("rich"), QStringLiteral("text"),
-        QStringLiteral("quickly"), QStringLiteral("café"), QStringLiteral("naïve"), QStringLiteral("€10"),
-        QStringLiteral("“quoted”"), QStringLiteral("Ελληνικά"), QStringLiteral("日本語"), QStringLiteral("{braces}"),
-        QStringLiteral("back\\slash"), QStringLiteral("a"), QStringLiteral("of"), QStringLiteral("document"),
-        QStringLiteral("window"), QStringLiteral("selection"), QStringLiteral("colour"), QStringLiteral("size"),
-    };
-    return list;
-}
-
-// 60,000 paragraphs of 18 to 32 words in runs of mixed bold, italic, underline,
-// strike, colour and size, with mixed alignment. Seeded, so every run builds the same.
-void buildDocument(QTextDocument *doc, int paragraphs)
-{
-    static const QColor colours[] = {Qt::black, Qt::red, Qt::darkGreen, Qt::blue, QColor(128, 0, 128),
-                                     QColor(200, 120, 0), Qt::darkGray, Qt::darkCyan};
-    static const qreal sizes[] = {9, 10, 11, 12, 14, 18};
-    static const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
-
-    std::mt19937 random(20240613);
-    const auto chance = [&random](int percent) { return int(random() % 100) < percent; };
-
-    doc->setUndoRedoEnabled(false);
-    doc->setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 11));
-    QTextCursor cursor(doc);
-    cursor.beginEditBlock();
-    for (int p = 0; p < paragraphs; ++p) {
-        QTextBlockFormat block;
-        block.setAlignment(alignments[random() % 3]);
-        if (p == 0)
-            cursor.setBlockFormat(block);
-        else
-            cursor.insertBlock(block);
-        int wordsLeft = 18 + int(random() % 15);
-        while (wordsLeft > 0) {
-            QTextCharFormat format;
-            format.setFontWeight(chance(30) ? QFont::Bold : QFont::Normal);
-            format.setFontItalic(chance(25));
-            format.setFontUnderline(chance(15));
-            format.setFontStrikeOut(chance(5));
-            format.setForeground(colours[random() % 8]);
-            format.setFontPointSize(sizes[random() % 6]);
-            const int run = std::min(wordsLeft, 3 + int(random() % 8));
-            QString text;
-            for (int w = 0; w < run; ++w) {
-                text += words()[random() % words().size()];
-                text += QLatin1Char(' ');
-            }
-            cursor.insertText(text, format);
-            wordsLeft -= run;
-        }
-    }
-    cursor.endEditBlock();
-}
 
 // Best of `runs` runs of `work`, in seconds.
 double best(int runs, const std::function<void()> &work)
@@ -127,6 +77,10 @@ bool parse(const QStringList &args, Options *options)
             options->runs = args[++i].toInt(&ok);
         else if (arg == QLatin1String("--write-rtf"))
             options->rtfPath = args[++i];
+        else if (arg == QLatin1String("--write-html"))
+            options->htmlPath = args[++i];
+        else if (arg == QLatin1String("--read-rtf"))
+            options->readPath = args[++i];
         else
             return false;
         if (!ok || options->paragraphs < 1 || options->runs < 1)
@@ -140,6 +94,57 @@ const char *verdict(double ratio, double target)
     return ratio <= target ? "met" : "MISSED";
 }
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+        return true;
+    std::fprintf(stderr, "bench_rtf: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+// An RTF document written elsewhere: our load against setHtml of what it holds, and
+// the streaming text conversion (no document) for comparison.
+int benchDocument(const Options &options)
+{
+    QFile file(options.readPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "bench_rtf: cannot read %s\n", qPrintable(options.readPath));
+        return 1;
+    }
+    const QByteArray rtf = file.readAll();
+    int blocks = 0;
+    QString html;
+    const double load = best(options.runs, [&] {
+        QTextDocument doc;
+        quelt::rtf::readRtf(rtf, &doc);
+        blocks = doc.blockCount();
+        if (html.isEmpty())
+            html = doc.toHtml();
+    });
+    const double loadPeak = peakMemoryMb();
+    qint64 textBytes = 0;
+    const double stream = best(options.runs, [&] {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        quelt::rtf::TextSink sink(&out);
+        quelt::rtf::readRtf(rtf, sink);
+        textBytes = out.size();
+    });
+    const double setHtml = best(options.runs, [&] {
+        QTextDocument doc;
+        doc.setUndoRedoEnabled(false);
+        doc.setHtml(html);
+    });
+    std::printf("document %s: RTF %.1f MB, %d paragraphs\n", qPrintable(options.readPath), rtf.size() / 1e6, blocks);
+    std::printf("best of %d runs:\n", options.runs);
+    std::printf("  load  readRtf  %8.3f s    setHtml %8.3f s    ratio %.2f (target <= 0.30: %s)\n", load, setHtml,
+                load / setHtml, verdict(load / setHtml, 0.30));
+    std::printf("  text  streamed %8.3f s    (%.1f MB of text, no document)\n", stream, textBytes / 1e6);
+    std::printf("peak memory: %.0f MB after our loads\n", loadPeak);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -149,27 +154,29 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     Options options;
     if (!parse(QGuiApplication::arguments(), &options)) {
-        std::fputs("usage: bench_rtf [--paragraphs N] [--runs N] [--write-rtf PATH]\n", stderr);
+        std::fputs("usage: bench_rtf [--paragraphs N] [--runs N] [--write-rtf PATH] [--write-html PATH]\n"
+                   "       bench_rtf --read-rtf PATH [--runs N]\n",
+                   stderr);
         return 2;
     }
+
+    if (!options.readPath.isEmpty())
+        return benchDocument(options);
 
     QTextDocument source;
     QElapsedTimer buildTimer;
     buildTimer.start();
-    buildDocument(&source, options.paragraphs);
+    quelt::bench::buildDocument(&source, options.paragraphs);
     std::printf("document: %d paragraphs, %lld characters, built in %.2f s\n", source.blockCount(),
                 static_cast<long long>(source.characterCount()), buildTimer.nsecsElapsed() / 1e9);
 
     const QByteArray rtf = quelt::rtf::writeRtf(source);
     const QString html = source.toHtml();
     std::printf("sizes: RTF %.1f MB, HTML %.1f MB\n", rtf.size() / 1e6, html.toUtf8().size() / 1e6);
-    if (!options.rtfPath.isEmpty()) {
-        QFile file(options.rtfPath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size()) {
-            std::fprintf(stderr, "bench_rtf: cannot write %s\n", qPrintable(options.rtfPath));
-            return 1;
-        }
-    }
+    if (!options.rtfPath.isEmpty() && !writeFile(options.rtfPath, rtf))
+        return 1;
+    if (!options.htmlPath.isEmpty() && !writeFile(options.htmlPath, html.toUtf8()))
+        return 1;
 
     int loadedBlocks = 0;
     QString loadError;

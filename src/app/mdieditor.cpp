@@ -10,6 +10,7 @@
 #include "platform/policies.h"
 #include "platform/services.h"
 #include "platform/twips.h"
+#include "platform/viewermodule.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,10 +28,16 @@ namespace {
 constexpr double kClientWidth = 15810;
 constexpr double kClientHeight = 13365;
 constexpr double kStatusHeight = 390;
+// The viewer's outer size, set back on every publisher link.
+constexpr double kViewerWidth = 13335;
+constexpr double kViewerHeight = 9615;
 
 } // namespace
 
-MDIEditor::MDIEditor(Services &services, QWidget *parent) : QMainWindow(parent), m_services(services)
+MDIEditor::MDIEditor(Services &services, QWidget *parent)
+    : QMainWindow(parent), m_services(services),
+      // The viewer's About shows a box and keeps no hold on it, as the frame's does.
+      m_viewerHost(services, [this] { openAboutBox(AboutReference::Drop); })
 {
     setObjectName(QStringLiteral("MDIEditor"));
     setWindowTitle(frameCaption());
@@ -91,8 +98,7 @@ void MDIEditor::buildMenus()
     mnuEdit->setEnabled(false);
     mnuRefresh = addItem(mnuEdit, "mnuRefresh", "&Refresh");
 
-    // The catalogue's links open in the viewer, which arrives with its own module.
-    mnuOnline = buildOnlineMenu(OnlineMenuOwner::Frame, this, {});
+    mnuOnline = buildOnlineMenu(OnlineMenuOwner::Frame, this, [this](const QString &path) { OpenPublisherPage(path); });
 
     mnuWindow = newMenu(this, "mnuWindow", "&Window");
     mnuTH = addItem(mnuWindow, "mnuTH", "Tile &Horizentally");
@@ -120,11 +126,14 @@ void MDIEditor::updateMenuBar()
 {
     // The active child's menus stand in place of the frame's own while it has any.
     QList<QMenu *> wanted = m_ownMenus;
-    if (auto *child = qobject_cast<ChildWindow *>(m_area->currentSubWindow())) {
-        const QList<QMenu *> childMenus = child->menuBarMenus();
-        if (!childMenus.isEmpty())
-            wanted = childMenus;
-    }
+    QList<QMenu *> childMenus;
+    QMdiSubWindow *current = m_area->currentSubWindow();
+    if (current && current == m_viewerWindow)
+        childMenus = m_viewer->menuBarMenus();
+    else if (auto *child = qobject_cast<ChildWindow *>(current))
+        childMenus = child->menuBarMenus();
+    if (!childMenus.isEmpty())
+        wanted = childMenus;
     if (wanted == m_shownMenus)
         return;
     menuBar()->clear();
@@ -180,10 +189,8 @@ void MDIEditor::MDIForm_Load()
 frmProd *MDIEditor::showcase()
 {
     if (!m_showcase) {
-        // A Yes to one of its questions is to open the link through the frame's
-        // OpenPublisherPage, which brings up the viewer; until the viewer window is
-        // part of the program the answer opens nothing.
-        m_showcase = new frmProd(*m_services.prompts, [](const QString &) {});
+        // A Yes to one of its questions opens the link through OpenPublisherPage.
+        m_showcase = new frmProd(*m_services.prompts, [this](const QString &path) { OpenPublisherPage(path); });
         m_area->addSubWindow(m_showcase);
         connect(m_showcase, &QObject::destroyed, this, &MDIEditor::updateMenuBar, Qt::QueuedConnection);
         m_showcase->show();
@@ -198,6 +205,35 @@ frmEditor *MDIEditor::createEditor()
     connect(editor, &QObject::destroyed, this, &MDIEditor::updateMenuBar, Qt::QueuedConnection);
     editor->Form_Load();
     return editor;
+}
+
+void MDIEditor::OpenPublisherPage(const QString &relativePath)
+{
+    // Every step may fail on its own (a minimised viewer cannot be sized) and the
+    // others still run; nothing reaches the caller. An existing viewer is neither
+    // activated nor raised: it is navigated where it lies.
+    const QString address = publisherBaseAddress() + relativePath;
+    resumeNext({
+        [this] { viewer().setWidth(kViewerWidth); },
+        [this] { viewer().setHeight(kViewerHeight); },
+        [this, &address] { viewer().Navigate(address); },
+        [this, &address] { viewer().setAddressText(address); },
+    });
+}
+
+Viewer &MDIEditor::viewer()
+{
+    if (m_viewerWindow)
+        return *m_viewer;
+    // The viewer module (and with it the web engine) is loaded here, on first use.
+    Viewer *viewer = viewerModule().createViewer(m_viewerHost);
+    m_viewer = viewer;
+    m_viewerWindow = viewer->window();
+    m_area->addSubWindow(m_viewerWindow);
+    connect(m_viewerWindow, &QObject::destroyed, this, &MDIEditor::updateMenuBar, Qt::QueuedConnection);
+    // A new child comes up in front.
+    m_viewerWindow->show();
+    return *viewer;
 }
 
 void MDIEditor::mnuOpen_Click()

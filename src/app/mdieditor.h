@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/frameviewerhost.h"
 #include "editor/editorhost.h"
 #include "platform/menubuilder.h"
 #include "platform/services.h"
@@ -33,6 +34,10 @@ public:
     frmEditor *createEditor() override;
     frmEditor *primaryEditor() const override { return m_primaryEditor; }
     void attachWindowList(QMenu *windowMenu) override;
+    void OpenPublisherPage(const QString &relativePath) override;
+
+    // The web viewer's window while it is open, else nullptr.
+    QMdiSubWindow *viewerWindow() const { return m_viewerWindow; }
     // The editors' About: the box of the about box reference, which keeps it.
     void showAboutBox() override;
 
@@ -70,6 +75,8 @@ private:
     void tile(TileDirection direction);
     void arrangeIcons();
     void bind(QAction *action, void (MDIEditor::*handler)()) { bindHandler(action, this, *m_services.prompts, handler); }
+    // The one viewer, created and loaded on first use.
+    Viewer &viewer();
     // Whether the about box reference still holds the box after it has been shown.
     enum class AboutReference { Keep, Drop };
     void openAboutBox(AboutReference after);
@@ -80,6 +87,9 @@ private:
     QList<QMenu *> m_ownMenus;
     QList<QMenu *> m_shownMenus;
     QPointer<frmEditor> m_primaryEditor;
+    FrameViewerHost m_viewerHost;
+    Viewer *m_viewer = nullptr; // valid while m_viewerWindow lives
+    QPointer<QMdiSubWindow> m_viewerWindow;
     QPointer<frmAbout> m_aboutBox;
     QPointer<frmProd> m_showcase;
 };

@@ -9,11 +9,25 @@ QString padded(const char *name, int blanks)
     return QLatin1String(name) + QString(blanks, QLatin1Char(' ')) + QLatin1String(kPublisherHost);
 }
 
+QString &baseAddressOverride()
+{
+    static QString address;
+    return address;
+}
+
 } // namespace
 
-QString publisherBaseAddress() { return QStringLiteral("http://%1/").arg(QLatin1String(kPublisherHost)); }
+QString publisherBaseAddress()
+{
+    const QString &override = baseAddressOverride();
+    return override.isEmpty() ? QStringLiteral("http://%1/").arg(QLatin1String(kPublisherHost)) : override;
+}
+
+void setPublisherBaseAddress(const QString &address) { baseAddressOverride() = address; }
+
 QString frameCaption() { return padded("Quelt Editor", 51); }
 QString editorCaption() { return padded("Text Editor", 17); }
+QString viewerCaption() { return padded("Quelt Surfer", 44); }
 
 } // namespace quelt
 

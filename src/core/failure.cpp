@@ -33,9 +33,11 @@ QString failureText(int number)
         {err::InvalidFileFormat, QStringLiteral("Invalid file format")},
         {err::PropertyNotFound, QStringLiteral("Data value named not found")},
         {err::InvalidPropertyValue, QStringLiteral("Invalid property value")},
+        {err::CannotSizeWindow, QStringLiteral("A form can't be moved or sized while minimized or maximized")},
         {err::InvalidPicture, QStringLiteral("Invalid picture")},
         {err::PrinterError, QStringLiteral("Printer error")},
         {err::NoPrinter, QStringLiteral("No printer is available")},
+        {err::ElementNotFound, QStringLiteral("Element not found")},
         {err::Cancel, QStringLiteral("Cancel was selected.")},
     };
     return texts.value(number);

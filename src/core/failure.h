@@ -24,10 +24,12 @@ inline constexpr int InvalidProcedureCall = 5;
 inline constexpr int Overflow = 6;
 inline constexpr int TypeMismatch = 13;
 inline constexpr int InvalidPropertyValue = 380;
+inline constexpr int CannotSizeWindow = 384; // a minimised or maximised window cannot be sized
 inline constexpr int InvalidPicture = 481;
 inline constexpr int PrinterError = 482; // the printer or the print system refused the job
 inline constexpr int NoPrinter = 484;    // no printer chosen, or none set up
 inline constexpr int InvalidFileFormat = 321;
+inline constexpr int ElementNotFound = 35601;    // no item of that key in a collection
 inline constexpr int PropertyNotFound = 327; // a settings bag has no value of that name
 inline constexpr int Cancel = 32755;         // the user cancelled a common dialog
 } // namespace err

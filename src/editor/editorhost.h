@@ -37,6 +37,9 @@ public:
     // Appends the list of open child windows to a Window menu each time it opens.
     virtual void attachWindowList(QMenu *windowMenu) = 0;
 
+    // Shows a page of the publisher's site (a path relative to its root) in the
+    // web viewer, creating the viewer on first use. Never fails to its caller.
+    virtual void OpenPublisherPage(const QString &relativePath) = 0;
     // Shows the about box that the application's about box reference holds, creating
     // it when there is none; the reference keeps it.
     virtual void showAboutBox() = 0;

@@ -4,6 +4,7 @@
 
 #include "platform/menubuilder.h"
 
+#include <QKeySequence>
 #include <QMenu>
 
 namespace quelt {
@@ -31,26 +32,26 @@ void frmEditor::buildMenus()
     m.mnuExit = addItem(m.mnuFile, "mnuExit", "Close Text&Editor");
 
     m.mnuEdit = newMenu(this, "mnuEdit", "&Edit");
-    m.mnuInsertImage = addItem(m.mnuEdit, "mnuInsertImage", "Insert &Image...", kPending);
+    m.mnuInsertImage = addItem(m.mnuEdit, "mnuInsertImage", "Insert &Image...");
     addSeparator(m.mnuEdit, "l13");
-    m.mnuAL = addItem(m.mnuEdit, "mnuAL", "Align &Left", kPending);
-    m.mnuAC = addItem(m.mnuEdit, "mnuAC", "Align &Center", kPending);
-    m.mnuAR = addItem(m.mnuEdit, "mnuAR", "Align &Right", kPending);
+    m.mnuAL = addItem(m.mnuEdit, "mnuAL", "Align &Left");
+    m.mnuAC = addItem(m.mnuEdit, "mnuAC", "Align &Center");
+    m.mnuAR = addItem(m.mnuEdit, "mnuAR", "Align &Right");
     addSeparator(m.mnuEdit, "l123");
-    m.mnuFind = addItem(m.mnuEdit, "mnuFind", "&Find", kPending);
-    m.mnuFindNext = addItem(m.mnuEdit, "mnuFindNext", "Find Next", kPending);
+    m.mnuFind = addItem(m.mnuEdit, "mnuFind", "&Find");
+    m.mnuFindNext = addItem(m.mnuEdit, "mnuFindNext", "Find Next");
     addSeparator(m.mnuEdit, "l8");
-    m.mnuCopy = addItem(m.mnuEdit, "mnuCopy", "C&opy", kPending);
-    m.mnuCut = addItem(m.mnuEdit, "mnuCut", "C&ut", kPending);
-    m.mnuPaste = addItem(m.mnuEdit, "mnuPaste", "P&aste", kPending);
+    m.mnuCopy = addItem(m.mnuEdit, "mnuCopy", "C&opy");
+    m.mnuCut = addItem(m.mnuEdit, "mnuCut", "C&ut");
+    m.mnuPaste = addItem(m.mnuEdit, "mnuPaste", "P&aste");
     addSeparator(m.mnuEdit, "l3");
-    m.mnuSelect = addItem(m.mnuEdit, "mnuSelect", "&Select All", kPending);
-    m.mnuClear = addItem(m.mnuEdit, "mnuClear", "Cl&ear All", kPending);
+    m.mnuSelect = addItem(m.mnuEdit, "mnuSelect", "&Select All");
+    m.mnuClear = addItem(m.mnuEdit, "mnuClear", "Cl&ear All");
     addSeparator(m.mnuEdit, "l25");
     m.mnuRefresh = addItem(m.mnuEdit, "mnuRefresh", "&Refresh");
 
-    // The catalogue's links open in the viewer, which arrives with its own module.
-    m.mnuOnline = buildOnlineMenu(OnlineMenuOwner::Editor, this, {});
+    m.mnuOnline = buildOnlineMenu(OnlineMenuOwner::Editor, this,
+                                  [this](const QString &path) { m_host.OpenPublisherPage(path); });
 
     m.mnuWindow = newMenu(this, "mnuWindow", "&Window");
     m.mnuTH = addItem(m.mnuWindow, "mnuTH", "Tile &Horizentally");
@@ -63,7 +64,7 @@ void frmEditor::buildMenus()
     m.mnuAbout = addItem(m.mnuHelp, "mnuAbout", "&About Quelt Editor...");
 
     m.mnuRClick = newMenu(this, "mnuRClick", "RightClick");
-    m.mnuRInsertImage = addItem(m.mnuRClick, "mnuRInsertImage", "Insert Image...", kPending);
+    m.mnuRInsertImage = addItem(m.mnuRClick, "mnuRInsertImage", "Insert Image...");
     addSeparator(m.mnuRClick, "l14");
     m.mnuROpen = addItem(m.mnuRClick, "mnuROpen", "Open...");
     m.mnuRSaveAS = addItem(m.mnuRClick, "mnuRSaveAS", "Save As...");
@@ -71,22 +72,22 @@ void frmEditor::buildMenus()
     m.mnuRPrint = addItem(m.mnuRClick, "mnuRPrint", "Print");
     m.mnuRSend = addItem(m.mnuRClick, "mnuRSend", "Send...");
     addSeparator(m.mnuRClick, "l9");
-    m.mnuRFont = addItem(m.mnuRClick, "mnuRFont", "Font", kPending);
-    m.mnuRBC = addItem(m.mnuRClick, "mnuRBC", "BackColor", kPending);
+    m.mnuRFont = addItem(m.mnuRClick, "mnuRFont", "Font");
+    m.mnuRBC = addItem(m.mnuRClick, "mnuRBC", "BackColor");
     addSeparator(m.mnuRClick, "l6");
-    m.mnuRAL = addItem(m.mnuRClick, "mnuRAL", "Align Left", kPending);
-    m.mnuRAC = addItem(m.mnuRClick, "mnuRAC", "Align Center", kPending);
-    m.mnuRAR = addItem(m.mnuRClick, "mnuRAR", "Align Right", kPending);
+    m.mnuRAL = addItem(m.mnuRClick, "mnuRAL", "Align Left");
+    m.mnuRAC = addItem(m.mnuRClick, "mnuRAC", "Align Center");
+    m.mnuRAR = addItem(m.mnuRClick, "mnuRAR", "Align Right");
     addSeparator(m.mnuRClick, "l5");
-    m.mnuRFind = addItem(m.mnuRClick, "mnuRFind", "Find", kPending);
-    m.mnuRFindNext = addItem(m.mnuRClick, "mnuRFindNext", "Find Next", kPending);
+    m.mnuRFind = addItem(m.mnuRClick, "mnuRFind", "Find");
+    m.mnuRFindNext = addItem(m.mnuRClick, "mnuRFindNext", "Find Next");
     addSeparator(m.mnuRClick, "l12");
-    m.mnuRCopy = addItem(m.mnuRClick, "mnuRCopy", "Copy", kPending);
-    m.mnuRCut = addItem(m.mnuRClick, "mnuRCut", "Cut", kPending);
-    m.mnuRPaste = addItem(m.mnuRClick, "mnuRPaste", "Paste", kPending);
+    m.mnuRCopy = addItem(m.mnuRClick, "mnuRCopy", "Copy");
+    m.mnuRCut = addItem(m.mnuRClick, "mnuRCut", "Cut");
+    m.mnuRPaste = addItem(m.mnuRClick, "mnuRPaste", "Paste");
     addSeparator(m.mnuRClick, "l2");
-    m.mnuRSelectAll = addItem(m.mnuRClick, "mnuRSelectAll", "Select All", kPending);
-    m.mnuRClear = addItem(m.mnuRClick, "mnuRClear", "Clear All", kPending);
+    m.mnuRSelectAll = addItem(m.mnuRClick, "mnuRSelectAll", "Select All");
+    m.mnuRClear = addItem(m.mnuRClick, "mnuRClear", "Clear All");
 
     bind(m.mnuNewEditor, &frmEditor::mnuNewEditor_Click);
     bind(m.mnuNew, &frmEditor::mnuNew_Click);
@@ -105,6 +106,33 @@ void frmEditor::buildMenus()
     bind(m.mnuRPrint, &frmEditor::mnuRPrint_Click);
     bind(m.mnuSend, &frmEditor::mnuSend_Click);
     bind(m.mnuRSend, &frmEditor::mnuRSend_Click);
+
+    m.mnuFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    m.mnuFindNext->setShortcut(QKeySequence(Qt::Key_F3));
+    bind(m.mnuFind, &frmEditor::mnuFind_Click);
+    bind(m.mnuFindNext, &frmEditor::mnuFindNext_Click);
+    bind(m.mnuRFind, &frmEditor::mnuRFind_Click);
+    bind(m.mnuRFindNext, &frmEditor::mnuRFindNext_Click);
+    bind(m.mnuAL, &frmEditor::mnuAL_Click);
+    bind(m.mnuAC, &frmEditor::mnuAC_Click);
+    bind(m.mnuAR, &frmEditor::mnuAR_Click);
+    bind(m.mnuRAL, &frmEditor::mnuRAL_Click);
+    bind(m.mnuRAC, &frmEditor::mnuRAC_Click);
+    bind(m.mnuRAR, &frmEditor::mnuRAR_Click);
+    bind(m.mnuRBC, &frmEditor::mnuRBC_Click);
+    bind(m.mnuRFont, &frmEditor::mnuRFont_Click);
+    bind(m.mnuCopy, &frmEditor::mnuCopy_Click);
+    bind(m.mnuCut, &frmEditor::mnuCut_Click);
+    bind(m.mnuPaste, &frmEditor::mnuPaste_Click);
+    bind(m.mnuSelect, &frmEditor::mnuSelect_Click);
+    bind(m.mnuClear, &frmEditor::mnuClear_Click);
+    bind(m.mnuRCopy, &frmEditor::mnuRCopy_Click);
+    bind(m.mnuRCut, &frmEditor::mnuRCut_Click);
+    bind(m.mnuRPaste, &frmEditor::mnuRPaste_Click);
+    bind(m.mnuRSelectAll, &frmEditor::mnuRSelectAll_Click);
+    bind(m.mnuRClear, &frmEditor::mnuRClear_Click);
+    bind(m.mnuInsertImage, &frmEditor::mnuInsertImage_Click);
+    bind(m.mnuRInsertImage, &frmEditor::mnuRInsertImage_Click);
 }
 
 QList<QMenu *> frmEditor::menuBarMenus() const

@@ -1,11 +1,15 @@
 #include "editor/frmeditor.h"
 
 #include "catalogue/publisher.h"
+#include "editor/clipboardcommands.h"
 #include "editor/documentcommands.h"
 #include "editor/editorhost.h"
 #include "editor/mailcommands.h"
 #include "editor/printcommands.h"
+#include "editor/findcommands.h"
+#include "editor/formatcommands.h"
 #include "editor/settingsstore.h"
+#include "editor/toolbarcommands.h"
 #include "platform/failure.h"
 #include "platform/colorvalue.h"
 #include "platform/policies.h"
@@ -17,7 +21,6 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMenu>
-#include <QToolBar>
 #include <cmath>
 
 namespace quelt {
@@ -58,7 +61,7 @@ frmEditor::frmEditor(EditorHost &host, QWidget *parent)
     m_client->installEventFilter(this);
     setWidget(m_client);
 
-    Toolbar1 = new QToolBar(m_client);
+    Toolbar1 = new Toolbar(m_client);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setMovable(false);
     Toolbar1->setFloatable(false);
@@ -70,6 +73,25 @@ frmEditor::frmEditor(EditorHost &host, QWidget *parent)
     Rtf->setBackColor(kSysWindowBackground);
     connect(Rtf, &RichTextBox::MouseDown, this, &frmEditor::Rtf_MouseDown);
 
+    Prompts &prompts = *m_services.prompts;
+    m_find = std::make_unique<FindCommands>(*Rtf, prompts);
+    m_format = std::make_unique<FormatCommands>(*Rtf, frmEditorCD);
+    m_clipboard = std::make_unique<ClipboardCommands>(*Rtf);
+    m_picture = std::make_unique<PictureCommands>(*Rtf, frmEditorCD, ImageForRtf, prompts);
+    // Print and Mail join when their commands arrive; until then their buttons are greyed.
+    ToolbarTargets targets;
+    targets.newPage = [this] { mnuNew_Click(); };
+    targets.open = [this] { mnuOpen_Click(); };
+    targets.saveAs = [this] { mnuSaveAs_Click(); };
+    targets.cut = [this] { mnuCut_Click(); };
+    targets.copy = [this] { mnuCopy_Click(); };
+    targets.paste = [this] { mnuPaste_Click(); };
+    targets.find = [this] { mnuFind_Click(); };
+    ToolbarCommands::build(*Toolbar1, targets);
+    m_toolbar = std::make_unique<ToolbarCommands>(*Toolbar1, *Rtf, std::move(targets));
+    connect(Toolbar1, &Toolbar::ButtonClick, this, &frmEditor::Toolbar1_ButtonClick);
+    connect(Rtf, &RichTextBox::SelChange, this, &frmEditor::Rtf_SelChange);
+
     frmEditorCD.CancelError = true;
     m_settings = std::make_unique<SettingsStore>(context());
     m_document = std::make_unique<DocumentCommands>(context());
@@ -80,7 +102,13 @@ frmEditor::frmEditor(EditorHost &host, QWidget *parent)
     resizeForClient(QSize(twipsToPixelsX(kClientWidth), twipsToPixelsY(kClientHeight)));
 }
 
-frmEditor::~frmEditor() = default;
+frmEditor::~frmEditor()
+{
+    // The controls outlive the command groups by a moment (they go with the widget
+    // tree); nothing they report while going may reach the groups.
+    disconnect(Rtf, nullptr, this, nullptr);
+    disconnect(Toolbar1, nullptr, this, nullptr);
+}
 
 EditorContext frmEditor::context()
 {
@@ -228,5 +256,38 @@ void frmEditor::Rtf_MouseDown(MouseButton button, int, double, double)
     if (button == MouseButton::Right)
         menus.mnuRClick->popup(QCursor::pos());
 }
+
+const QString &frmEditor::searchText() const { return m_find->searchText(); }
+
+void frmEditor::mnuFind_Click() { m_find->Find(); }
+void frmEditor::mnuFindNext_Click() { m_find->FindNext(); }
+void frmEditor::mnuRFind_Click() { mnuFind_Click(); }
+void frmEditor::mnuRFindNext_Click() { mnuFindNext_Click(); }
+
+void frmEditor::Toolbar1_ButtonClick(ToolbarButton &Button) { m_toolbar->ButtonClick(Button); }
+void frmEditor::Rtf_SelChange() { m_toolbar->SelChange(); }
+
+void frmEditor::mnuAL_Click() { mnuRAL_Click(); }
+void frmEditor::mnuAC_Click() { mnuRAC_Click(); }
+void frmEditor::mnuAR_Click() { mnuRAR_Click(); }
+void frmEditor::mnuRAL_Click() { m_format->Align(Alignment::Left); }
+void frmEditor::mnuRAC_Click() { m_format->Align(Alignment::Center); }
+void frmEditor::mnuRAR_Click() { m_format->Align(Alignment::Right); }
+void frmEditor::mnuRBC_Click() { m_format->BackColor(); }
+void frmEditor::mnuRFont_Click() { m_format->Font(); }
+
+void frmEditor::mnuCopy_Click() { m_clipboard->Copy(); }
+void frmEditor::mnuCut_Click() { m_clipboard->Cut(); }
+void frmEditor::mnuPaste_Click() { m_clipboard->Paste(); }
+void frmEditor::mnuSelect_Click() { m_clipboard->SelectAll(); }
+void frmEditor::mnuClear_Click() { m_clipboard->ClearAll(); }
+void frmEditor::mnuRCopy_Click() { m_clipboard->Copy(); }
+void frmEditor::mnuRCut_Click() { m_clipboard->Cut(); }
+void frmEditor::mnuRPaste_Click() { m_clipboard->Paste(); }
+void frmEditor::mnuRSelectAll_Click() { mnuSelect_Click(); }
+void frmEditor::mnuRClear_Click() { m_clipboard->ClearAll(); }
+
+void frmEditor::mnuInsertImage_Click() { m_picture->InsertImage(); }
+void frmEditor::mnuRInsertImage_Click() { mnuInsertImage_Click(); }
 
 } // namespace quelt

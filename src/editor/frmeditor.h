@@ -2,27 +2,32 @@
 
 #include "editor/editorcontext.h"
 #include "editor/editorsettings.h"
+#include "editor/picturecommands.h"
 #include "platform/childwindow.h"
 #include "platform/commondialog.h"
 #include "platform/menubuilder.h"
 #include "platform/richtextbox.h"
 #include "platform/services.h"
 #include "platform/settingsbag.h"
+#include "platform/toolbar.h"
 
 #include <QByteArray>
 #include <memory>
 #include <optional>
 
 class QAction;
-class QToolBar;
 
 namespace quelt {
 
+class ClipboardCommands;
 class DocumentCommands;
 class EditorHost;
 class MailCommands;
 class PrintCommands;
+class FindCommands;
+class FormatCommands;
 class SettingsStore;
+class ToolbarCommands;
 
 // The menu items of an editor window, named as the commands refer to them.
 struct EditorMenus {
@@ -82,12 +87,15 @@ public:
     void setWindowStateValue(WindowState state);
 
     RichTextBox *Rtf = nullptr;
-    QToolBar *Toolbar1 = nullptr;
+    Toolbar *Toolbar1 = nullptr;
     CommonDialog frmEditorCD;
+    ImageControl ImageForRtf;
     EditorMenus menus;
 
     // The Send command's group, with the window's mail session and message objects.
     MailCommands &mailCommands() { return *m_mail; }
+    // The window's own search text (Find and Find Next).
+    const QString &searchText() const;
 
     const SettingsBag &settingsBag() const;
     const QByteArray &settingsImage() const;
@@ -105,6 +113,37 @@ public Q_SLOTS:
     void mnuRPrint_Click();
     void mnuSend_Click();
     void mnuRSend_Click();
+    // Find and Find Next.
+    void mnuFind_Click();
+    void mnuFindNext_Click();
+    void mnuRFind_Click();
+    void mnuRFindNext_Click();
+    // Toolbar and the format buttons that follow the selection.
+    void Toolbar1_ButtonClick(quelt::ToolbarButton &Button);
+    void Rtf_SelChange();
+    // Alignment, back colour and font.
+    void mnuAL_Click();
+    void mnuAC_Click();
+    void mnuAR_Click();
+    void mnuRAL_Click();
+    void mnuRAC_Click();
+    void mnuRAR_Click();
+    void mnuRBC_Click();
+    void mnuRFont_Click();
+    // Clipboard and selection.
+    void mnuCopy_Click();
+    void mnuCut_Click();
+    void mnuPaste_Click();
+    void mnuSelect_Click();
+    void mnuClear_Click();
+    void mnuRCopy_Click();
+    void mnuRCut_Click();
+    void mnuRPaste_Click();
+    void mnuRSelectAll_Click();
+    void mnuRClear_Click();
+    // Insert Image.
+    void mnuInsertImage_Click();
+    void mnuRInsertImage_Click();
     // Window and help commands.
     void mnuExit_Click();
     void mnuCascade_Click();
@@ -133,6 +172,11 @@ private:
     // The command groups.
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<DocumentCommands> m_document;
+    std::unique_ptr<FindCommands> m_find;
+    std::unique_ptr<ToolbarCommands> m_toolbar;
+    std::unique_ptr<FormatCommands> m_format;
+    std::unique_ptr<ClipboardCommands> m_clipboard;
+    std::unique_ptr<PictureCommands> m_picture;
     bool m_loaded = false;
     bool m_unloaded = false;
     std::optional<WindowState> m_pendingState;

@@ -45,6 +45,11 @@ bool endSilently(std::initializer_list<Step> steps)
 
 StepRetryOutcome stepRetry(Prompts &prompts, CancelRule cancelRule, std::initializer_list<Step> steps)
 {
+    return stepRetry(prompts, cancelRule, RetryBox::NumberAsTitle, steps);
+}
+
+StepRetryOutcome stepRetry(Prompts &prompts, CancelRule cancelRule, RetryBox box, std::initializer_list<Step> steps)
+{
     for (const Step &step : steps) {
         for (;;) {
             const std::optional<Failure> failure = attempt(step);
@@ -52,8 +57,13 @@ StepRetryOutcome stepRetry(Prompts &prompts, CancelRule cancelRule, std::initial
                 break;
             if (failure->isCancel() && cancelRule == CancelRule::EndsCommand)
                 return StepRetryOutcome::Cancelled;
-            const MsgResult answer = prompts.msgBox(failure->description(), MsgStyle::CriticalAbortRetryIgnore,
-                                                    QString::number(failure->number()));
+            const QString number = QString::number(failure->number());
+            const MsgResult answer =
+                box == RetryBox::NumberAsTitle
+                    ? prompts.msgBox(failure->description(), MsgStyle::CriticalAbortRetryIgnore, number)
+                    : prompts.msgBox(number + QLatin1Char(' ') + failure->description(),
+                                     MsgStyle::CriticalAbortRetryIgnore,
+                                     QStringLiteral("ERROR:  ") + failure->description());
             if (answer == MsgResult::Retry)
                 continue;
             if (answer == MsgResult::Ignore)

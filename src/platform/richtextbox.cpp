@@ -1,10 +1,16 @@
 #include "platform/richtextbox.h"
 
+#include "platform/clipboard.h"
 #include "platform/failure.h"
 #include "platform/colorvalue.h"
 #include "platform/printer.h"
 #include "platform/twips.h"
 #include "rtf/documentfile.h"
+#include "rtf/rtfpicture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 
 #include <QFontDatabase>
 #include <QMouseEvent>
@@ -85,6 +91,13 @@ RichTextBox::RichTextBox(QWidget *parent)
     setBackColor(m_backColor);
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::SelChange);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::SelChange);
+    m_folded.attach(document());
+}
+
+void RichTextBox::attachDocument(QTextDocument *document)
+{
+    setDocument(document);
+    m_folded.attach(document);
 }
 
 QString RichTextBox::Text() const
@@ -340,16 +353,102 @@ void RichTextBox::setFont(const RtfFont &font, FaceCheck check)
 
 int RichTextBox::Find(const QString &text, std::optional<int> start)
 {
-    if (text.isEmpty())
-        return -1;
     const int from = start ? *start : textCursor().position();
-    if (from < 0 || from >= document()->characterCount())
+    const int found = m_folded.indexOf(text, from);
+    if (found < 0)
         return -1;
-    const QTextCursor found = document()->find(text, from);
-    if (found.isNull())
-        return -1;
-    setTextCursor(found);
-    return found.selectionStart();
+    QTextCursor cursor(document());
+    cursor.setPosition(found);
+    cursor.setPosition(found + int(text.size()), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    return found;
+}
+
+namespace {
+
+// A clipboard or drop that carries a picture and no text is a picture; one that
+// carries text as well is a text selection (which may hold pictures of its own).
+bool offersPicture(const QMimeData &source)
+{
+    if (source.hasText())
+        return false;
+    if (source.hasImage())
+        return true;
+    const QStringList formats = source.formats();
+    return std::any_of(formats.begin(), formats.end(),
+                       [](const QString &f) { return f.startsWith(QLatin1String("image/")); });
+}
+
+} // namespace
+
+void RichTextBox::Paste()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (data && offersPicture(*data)) {
+        if (const std::optional<Picture> picture = pictureFromMimeData(*data)) {
+            insertPicture(*picture);
+            return;
+        }
+    }
+    paste();
+}
+
+bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    return (source && offersPicture(*source)) || QTextEdit::canInsertFromMimeData(source);
+}
+
+void RichTextBox::insertFromMimeData(const QMimeData *source)
+{
+    if (source && offersPicture(*source)) {
+        // The control's own paste and drop: a picture that cannot be used inserts
+        // nothing, as no failure may reach the event loop from here.
+        try {
+            if (const std::optional<Picture> picture = pictureFromMimeData(*source)) {
+                insertPicture(*picture);
+                return;
+            }
+        } catch (const Failure &) {
+            return;
+        }
+    }
+    QTextEdit::insertFromMimeData(source);
+}
+
+void RichTextBox::insertPicture(const Picture &picture)
+{
+    if (picture.isEmpty())
+        fail(err::InvalidPicture);
+    const QSize natural = picture.image.size();
+    // The width a line offers: the wrap width less the document's margins.
+    const qreal margins = 2 * document()->documentMargin();
+    const qreal lineWidth = (document()->textWidth() > 0 ? document()->textWidth() : viewport()->width()) - margins;
+    QSizeF shown(natural);
+    if (lineWidth >= 1 && shown.width() > lineWidth)
+        shown = QSizeF(lineWidth, natural.height() * lineWidth / natural.width());
+    shown = QSizeF(std::max(1.0, std::round(shown.width())), std::max(1.0, std::round(shown.height())));
+
+    // The screen gets an image of the shown size (sharp on high-density screens);
+    // the file gets the picture's own bytes.
+    const qreal ratio = std::max<qreal>(1.0, devicePixelRatioF());
+    const QSize screenSize = (shown * ratio).toSize().boundedTo(natural);
+    const QImage onScreen = screenSize == natural
+                                ? picture.image
+                                : picture.image.scaled(screenSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QUrl name(QStringLiteral("quelt-picture-%1").arg(++m_pictureCount));
+    document()->addResource(QTextDocument::ImageResource, name, onScreen);
+    document()->addResource(rtf::OriginalPictureResource, rtf::originalPictureUrl(name.toString()), picture.bytes);
+
+    QTextImageFormat format;
+    format.setName(name.toString());
+    format.setWidth(shown.width());
+    format.setHeight(shown.height());
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    cursor.insertImage(format);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
 }
 
 void RichTextBox::LoadFile(const QString &path)
@@ -367,7 +466,7 @@ void RichTextBox::LoadFile(const QString &path)
     // The text control deletes a document it made itself; ours we delete here.
     QTextDocument *old = document();
     const bool ownedHere = old->parent() == this;
-    setDocument(loaded);
+    attachDocument(loaded);
     if (ownedHere)
         delete old;
     // The widget's font follows the document, as the control would otherwise put

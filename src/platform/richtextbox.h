@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foldedtext.h"
+
 #include <QTextEdit>
 #include <functional>
 #include <optional>
@@ -7,6 +9,8 @@
 class QPrinter;
 
 namespace quelt {
+
+struct Picture;
 
 // Paragraph alignment values of the control: 0 left, 1 right, 2 centre.
 enum class Alignment : int { Left = 0, Right = 1, Center = 2 };
@@ -77,7 +81,18 @@ public:
 
     // Searches from `start` (default: the caret) to the end, ignoring case; selects
     // the match and returns its index, or returns -1 and leaves the selection alone.
+    // An empty text finds nothing.
     int Find(const QString &text, std::optional<int> start = std::nullopt);
+
+    // The paste message: inserts what the clipboard holds at the caret, replacing
+    // the selection. A picture goes in as a picture (see insertPicture), anything
+    // else as the text control pastes it. A picture that cannot be used fails.
+    void Paste();
+
+    // Embeds a picture at the caret, replacing the selection. It is shown at its own
+    // size, scaled down to the text width when it is wider; the document keeps the
+    // picture's own encoded bytes for saving.
+    void insertPicture(const Picture &picture);
 
     // Replace the document with a file's content (RTF, or plain text), and write the
     // document to a file as RTF. Failures raise with the file's failure number.
@@ -106,14 +121,21 @@ Q_SIGNALS:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     std::optional<bool> charState(const std::function<bool(const QTextCharFormat &)> &test) const;
     void mergeFormat(const QTextCharFormat &format);
     void mergeFlag(std::optional<bool> on, const std::function<void(QTextCharFormat &, bool)> &set);
 
+    // Makes `document` the control's document and follows it for Find.
+    void attachDocument(QTextDocument *document);
+
     quint32 m_backColor;
     RtfFont m_baseFont;
+    FoldedText m_folded;
+    int m_pictureCount = 0;
 };
 
 } // namespace quelt

@@ -1,5 +1,7 @@
 #include "platform/twips.h"
 
+#include "platform/failure.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
@@ -15,6 +17,15 @@ double logicalDpi(bool horizontal)
     return dpi > 0 ? dpi : 96.0;
 }
 
+constexpr double kLargestLength = 1.0e6;
+
+int checkedLength(double twips, double twipsPerPixel)
+{
+    if (!std::isfinite(twips) || twips < 0 || twips > kLargestLength)
+        fail(err::InvalidPropertyValue);
+    return int(std::lround(twips / twipsPerPixel));
+}
+
 } // namespace
 
 double twipsPerPixelX() { return kTwipsPerInch / logicalDpi(true); }
@@ -24,6 +35,8 @@ int twipsToPixelsX(double twips) { return int(std::lround(twips / twipsPerPixelX
 int twipsToPixelsY(double twips) { return int(std::lround(twips / twipsPerPixelY())); }
 double pixelsToTwipsX(int pixels) { return pixels * twipsPerPixelX(); }
 double pixelsToTwipsY(int pixels) { return pixels * twipsPerPixelY(); }
+int lengthToPixelsX(double twips) { return checkedLength(twips, twipsPerPixelX()); }
+int lengthToPixelsY(double twips) { return checkedLength(twips, twipsPerPixelY()); }
 
 QRect twipsRect(double left, double top, double width, double height)
 {

@@ -16,6 +16,10 @@ int twipsToPixelsY(double twips);
 double pixelsToTwipsX(int pixels);
 double pixelsToTwipsY(int pixels);
 
+// A window's or control's length in twips as pixels. A negative, infinite or
+// absurd length raises "Invalid property value": no window can take it.
+int lengthToPixelsX(double twips);
+int lengthToPixelsY(double twips);
 // A control's place given in twips, in pixels.
 QRect twipsRect(double left, double top, double width, double height);
 

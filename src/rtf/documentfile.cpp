@@ -12,6 +12,7 @@
 #include <QStringDecoder>
 #include <QTextDocument>
 
+#include <functional>
 #include <optional>
 
 namespace quelt::rtf {
@@ -124,12 +125,12 @@ QString normaliseLineEnds(QString text)
     return text;
 }
 
-FileResult writeDirectly(const QString &path, const QByteArray &bytes)
+FileResult writeDirectly(const QString &path, const std::function<bool(QIODevice &)> &write)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return writeFailure(path, file.error());
-    if (file.write(bytes) != bytes.size() || !file.flush())
+    if (!write(file) || !file.flush())
         return writeFailure(path, file.error());
     return {};
 }
@@ -138,20 +139,25 @@ FileResult writeDirectly(const QString &path, const QByteArray &bytes)
 
 FileResult saveFile(const QString &path, const QByteArray &bytes)
 {
+    return saveFile(path, [&bytes](QIODevice &out) { return out.write(bytes) == bytes.size(); });
+}
+
+FileResult saveFile(const QString &path, const std::function<bool(QIODevice &)> &write)
+{
     if (path.isEmpty() || QFileInfo(path).isDir())
         return failure(PathFileAccess);
 
     // A device or pipe cannot be replaced by renaming (and must not be): write to it.
     const QFileInfo target(QFileInfo(path).canonicalFilePath());
     if (target.exists() && !target.isFile())
-        return writeDirectly(path, bytes);
+        return writeDirectly(path, write);
 
     // QSaveFile writes a temporary file beside the target and renames it over the old
     // one only once everything is written: a failed save leaves the old file as it was.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return writeFailure(path, file.error());
-    if (file.write(bytes) != bytes.size()) {
+    if (!write(file)) {
         const auto error = file.error();
         file.cancelWriting();
         return writeFailure(path, error);

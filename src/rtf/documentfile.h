@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <functional>
+
+class QIODevice;
 class QTextDocument;
 
 namespace quelt::rtf {
@@ -27,5 +30,9 @@ FileResult saveDocumentFile(const QString &path, const QTextDocument &doc);
 // Writes `bytes` to `path` as saveDocumentFile does: a file is replaced only once the
 // new one is complete, a device or pipe is written to.
 FileResult saveFile(const QString &path, const QByteArray &bytes);
+
+// The same, for content that `write` writes to the opened file as it goes; it returns
+// false when a write failed.
+FileResult saveFile(const QString &path, const std::function<bool(QIODevice &)> &write);
 
 } // namespace quelt::rtf

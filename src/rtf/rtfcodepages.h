@@ -13,6 +13,9 @@ namespace quelt::rtf {
 // "the document's code page" (ANSI, default, unknown charsets).
 int codePageForCharset(int charset);
 
+// True for the code pages of two bytes per character (932, 936, 949, 950, 1361).
+bool isDoubleByteCodePage(int codePage);
+
 // Code page used for the symbol charset (\fcharset2): its bytes are not text in any
 // real code page, so the few that matter are mapped by hand.
 constexpr int SymbolCodePage = 42;
@@ -34,6 +37,10 @@ private:
 
     std::unordered_map<int, std::unique_ptr<Page>> m_pages;
 };
+
+// The Unicode character that a code of the Symbol font (0x20 to 0xFE) shows: its Greek
+// letters and mathematical signs; 0 for codes without one.
+char16_t symbolFontUnicode(int code);
 
 // The byte of Windows code page 1252 for `c`, or -1 when the page has no such character.
 int windows1252Byte(char16_t c);

@@ -38,8 +38,13 @@ enum class Property : quint8 {
     // table rows
     CellPadding, CellMerge,
     // list table
-    ListId, LevelNumberFormat,
+    ListId, LevelNumberFormat, LevelStart,
+    // notes: numbering of footnotes and endnotes, a \levelnfcN value
+    FootnoteFormat, EndnoteFormat,
 };
+
+// The last Property kept in CharState or ParaState: these count as set explicitly.
+constexpr Property LastStateProperty = Property::ListLevel;
 
 // Words that do real work.
 enum class Action : quint8 {
@@ -62,6 +67,11 @@ enum class Action : quint8 {
     FieldResult,     // \fldrslt
     UnicodeText,     // \ud
     ListText,        // \listtext \pntext: a list item's marker as text
+    ShapeText,       // \shptxt \dptxbxtext: the text of a shape or drawing object
+    ShapeResult,     // \shprslt: what a reader without shapes shows
+    Note,            // \footnote
+    NoteMark,        // \chftn: the mark of a note
+    Endnote,         // \ftnalt: the note is an endnote
 };
 
 // \clmgf \clmrg \clvmgf \clvmrg: how a cell of a row definition merges with others.

@@ -1,5 +1,6 @@
 #include "rtf/rtfdocumentbuilder.h"
 
+#include "rtf/rtfnotes.h"
 #include "rtf/rtfpicture.h"
 #include "rtf/rtftabs.h"
 
@@ -19,54 +20,33 @@ double toPixels(int twips)
 
 } // namespace
 
-QString DocumentTables::fontName(int font) const
-{
-    const auto it = fonts.constFind(font < 0 ? defaultFont : font);
-    return it == fonts.cend() ? QString() : it->name;
-}
-
-int DocumentTables::codePageOf(int font) const
-{
-    const auto it = fonts.constFind(font < 0 ? defaultFont : font);
-    return it == fonts.cend() || it->codePage == 0 ? codePage : it->codePage;
-}
-
-DocumentBuilder::DocumentBuilder(QTextDocument *doc, const DocumentTables &tables)
-    : m_doc(doc), m_tables(tables), m_cursor(doc)
-{
-}
+DocumentBuilder::DocumentBuilder(QTextDocument *doc) : m_doc(doc), m_cursor(doc) {}
 
 DocumentBuilder::~DocumentBuilder() = default;
 
-void DocumentBuilder::appendBytes(QByteArrayView bytes, int codePage, const CharState &chr)
+void DocumentBuilder::appendText(const QString &text, const CharState &chr)
 {
-    if (chr.hidden || bytes.isEmpty())
+    if (text.isEmpty())
         return;
-    if (!(chr == m_pendingChr))
-        flushText();
-    if (codePage != m_pendingCodePage)
-        flushBytes();
-    m_pendingChr = chr;
-    m_pendingCodePage = codePage;
-    m_pendingBytes.append(bytes);
     m_paragraphJustEnded = false;
+    if (m_listTextOpen)
+        m_heldListText.emplace_back(text, chr);
+    else if (m_table)
+        m_table->addText(text, chr);
+    else
+        m_cursor.insertText(text, charFormat(chr));
 }
 
-void DocumentBuilder::appendText(QStringView text, const CharState &chr)
+void DocumentBuilder::appendNoteMark(const QString &mark, const CharState &chr, int note)
 {
-    if (chr.hidden || text.isEmpty())
-        return;
-    if (!(chr == m_pendingChr))
-        flushText();
-    flushBytes();
-    m_pendingChr = chr;
-    m_pendingText.append(text);
-    m_paragraphJustEnded = false;
+    CharState marked = chr;
+    marked.note = note;
+    m_noteMarks.insert(note, mark);
+    appendText(mark, marked);
 }
 
 void DocumentBuilder::appendImage(const ShownPicture &picture, const CharState &chr)
 {
-    flushText();
     if (m_table)
         m_table->addImage(picture, chr);
     else
@@ -104,31 +84,6 @@ void DocumentBuilder::insertImage(const ShownPicture &picture, const CharState &
     m_cursor.insertImage(format);
 }
 
-void DocumentBuilder::flushBytes()
-{
-    if (m_pendingBytes.isEmpty())
-        return;
-    m_decoder.append(m_pendingCodePage, m_pendingBytes, m_pendingText);
-    m_pendingBytes.clear();
-}
-
-void DocumentBuilder::flushText()
-{
-    flushBytes();
-    if (m_pendingText.isEmpty())
-        return;
-    if (m_listTextOpen) {
-        m_heldListText.emplace_back(m_pendingText, m_pendingChr);
-        m_pendingText.clear();
-        return;
-    }
-    if (m_table)
-        m_table->addText(m_pendingText, m_pendingChr);
-    else
-        m_cursor.insertText(m_pendingText, charFormat(m_pendingChr));
-    m_pendingText.clear();
-}
-
 void DocumentBuilder::applyBlockFormat(const ParaState &para)
 {
     if (m_blockParaKnown && para == m_blockPara)
@@ -160,13 +115,20 @@ void DocumentBuilder::closeBlock(const ParaState &para, const CharState &chr)
     addToList(shown);
     if (m_cursor.block().length() == 1)
         m_cursor.setBlockCharFormat(charFormat(chr));
+    if (m_note >= 0) {
+        QTextBlockFormat note;
+        note.setProperty(NoteTextProperty, m_note);
+        if (m_noteKind == NoteKind::Endnote)
+            note.setProperty(NoteEndnoteProperty, true);
+        m_cursor.mergeBlockFormat(note);
+        m_blockParaKnown = false;
+    }
 }
 
-void DocumentBuilder::place(Placement placement)
+void DocumentBuilder::place(Placement placement, const RowDefinition &row)
 {
     if (placement == Placement::Table && !m_table) {
-        flushText();
-        m_table = std::make_unique<TableRecording>(m_row);
+        m_table = std::make_unique<TableRecording>(row);
         m_tableAfterParagraph = m_paragraphJustEnded;
     } else if (placement == Placement::Body && m_table) {
         closeTable();
@@ -175,7 +137,6 @@ void DocumentBuilder::place(Placement placement)
 
 void DocumentBuilder::endParagraph(const ParaState &para, const CharState &chr)
 {
-    flushText();
     if (m_table) {
         m_table->endParagraph(para, chr);
         return;
@@ -189,16 +150,14 @@ void DocumentBuilder::endParagraph(const ParaState &para, const CharState &chr)
 
 void DocumentBuilder::endCell(const ParaState &para, const CharState &chr)
 {
-    flushText();
     if (m_table)
         m_table->endCell(para, chr);
 }
 
-void DocumentBuilder::endRow()
+void DocumentBuilder::endRow(const RowDefinition &row)
 {
-    flushText();
     if (m_table)
-        m_table->endRow(m_row);
+        m_table->endRow(row);
 }
 
 QTextTableFormat DocumentBuilder::tableFormat(const TableRecording &table) const
@@ -227,7 +186,6 @@ QTextTableFormat DocumentBuilder::tableFormat(const TableRecording &table) const
 // next without asking the table for its cell grid.
 void DocumentBuilder::closeTable()
 {
-    flushText();
     const std::unique_ptr<TableRecording> recording = std::move(m_table);
 
     // Qt keeps a paragraph before every table: the one that the last paragraph mark
@@ -293,14 +251,59 @@ void DocumentBuilder::closeTable()
 
 void DocumentBuilder::invalidateFormats()
 {
-    flushText();
     m_charFormats.clear();
     m_blockFormats.clear();
 }
 
+// The notes start after a paragraph with a short rule below it.
+void DocumentBuilder::beginNotes()
+{
+    if (m_table)
+        closeTable();
+    if (m_cursor.block().length() > 1)
+        m_cursor.insertBlock();
+    QTextBlockFormat separator;
+    separator.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                          QTextLength(QTextLength::PercentageLength, 30));
+    separator.setProperty(NoteSeparatorProperty, true);
+    m_cursor.setBlockFormat(separator);
+    m_cursor.insertBlock(QTextBlockFormat());
+    m_blockPara = ParaState{};
+    m_blockParaKnown = false;
+    m_paragraphJustEnded = true;
+}
+
+void DocumentBuilder::beginNote(int note, NoteKind kind)
+{
+    m_note = note;
+    m_noteKind = kind;
+}
+
+void DocumentBuilder::endNote()
+{
+    m_note = -1;
+}
+
+// The document's default font is the RTF default font (\deffN) at the size and with
+// the attributes of \defchp: the editor shows it as its base font.
+void DocumentBuilder::applyDefaultFont()
+{
+    QFont font = m_doc->defaultFont();
+    const QString family = tables().fontName(-1);
+    if (!family.isEmpty())
+        font.setFamilies({family});
+    const CharState &chr = tables().defaultChar;
+    font.setPointSizeF(chr.halfPoints / 2.0);
+    font.setBold(chr.bold);
+    font.setItalic(chr.italic);
+    font.setUnderline(chr.underline != 0);
+    font.setStrikeOut(chr.strike);
+    m_doc->setDefaultFont(font);
+}
+
 void DocumentBuilder::finish(const ParaState &para)
 {
-    flushText();
+    applyDefaultFont();
     if (m_table)
         closeTable();
     // The last paragraph mark ends the last paragraph; it opens no empty one after it.
@@ -321,10 +324,10 @@ const QTextCharFormat &DocumentBuilder::charFormat(const CharState &chr)
     if (it != m_charFormats.end())
         return *it;
 
-    const CharState &base = m_tables.defaultChar;
+    const CharState &base = tables().defaultChar;
     QTextCharFormat f;
-    const QString family = m_tables.fontName(chr.font);
-    if (!family.isEmpty() && family != m_tables.fontName(-1))
+    const QString family = tables().fontName(chr.font);
+    if (!family.isEmpty() && family != tables().fontName(-1))
         f.setFontFamilies({family});
     if (chr.halfPoints != base.halfPoints)
         f.setFontPointSize(chr.halfPoints / 2.0);
@@ -341,17 +344,21 @@ const QTextCharFormat &DocumentBuilder::charFormat(const CharState &chr)
                                 : chr.caps    ? QFont::AllUppercase
                                               : QFont::MixedCase);
     }
-    if (chr.foreground > 0 && chr.foreground < m_tables.colours.size() && m_tables.colours[chr.foreground].isValid())
-        f.setForeground(m_tables.colours[chr.foreground]);
-    if (chr.background > 0 && chr.background < m_tables.colours.size() && m_tables.colours[chr.background].isValid())
-        f.setBackground(m_tables.colours[chr.background]);
+    if (chr.foreground > 0 && chr.foreground < tables().colours.size() && tables().colours[chr.foreground].isValid())
+        f.setForeground(tables().colours[chr.foreground]);
+    if (chr.background > 0 && chr.background < tables().colours.size() && tables().colours[chr.background].isValid())
+        f.setBackground(tables().colours[chr.background]);
     if (chr.position == VerticalPosition::Superscript)
         f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     else if (chr.position == VerticalPosition::Subscript)
         f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-    if (chr.link >= 0 && chr.link < m_tables.links.size()) {
+    if (chr.link >= 0 && chr.link < tables().links.size()) {
         f.setAnchor(true);
-        f.setAnchorHref(m_tables.links[chr.link]);
+        f.setAnchorHref(tables().links[chr.link]);
+    }
+    if (chr.note >= 0) {
+        f.setProperty(NoteMarkProperty, chr.note);
+        f.setProperty(NoteMarkTextProperty, m_noteMarks.value(chr.note));
     }
     return *m_charFormats.insert(chr, f);
 }
@@ -380,7 +387,7 @@ const QTextBlockFormat &DocumentBuilder::blockFormat(const ParaState &para)
     // before it; Qt indents a list by its level and puts the marker before the text.
     int leftIndent = para.leftIndent;
     int firstIndent = para.firstIndent;
-    const QTextListFormat::Style listStyle = m_tables.listStyleOf(para);
+    const QTextListFormat::Style listStyle = tables().listStyleOf(para);
     if (listStyle != QTextListFormat::ListStyleUndefined) {
         leftIndent -= qRound((para.listLevel + 1) * m_doc->indentWidth() * TwipsPerPixel);
         firstIndent += ListHanging;

@@ -8,28 +8,13 @@
 
 namespace quelt::rtf {
 
-QTextListFormat::Style DocumentTables::listStyleOf(const ParaState &para) const
-{
-    if (para.list == 0)
-        return QTextListFormat::ListStyleUndefined;
-    const auto override = listOverrides.constFind(para.list);
-    if (override == listOverrides.cend())
-        return QTextListFormat::ListStyleUndefined;
-    const auto list = lists.constFind(*override);
-    if (list == lists.cend() || para.listLevel >= list->levels.size())
-        return QTextListFormat::ListStyleUndefined;
-    return list->levels[para.listLevel];
-}
-
 void DocumentBuilder::beginListText()
 {
-    flushText();
     m_listTextOpen = true;
 }
 
 void DocumentBuilder::endListText()
 {
-    flushText();
     m_listTextOpen = false;
 }
 
@@ -37,7 +22,6 @@ void DocumentBuilder::resolveListText(const ParaState &para)
 {
     if (m_heldListText.empty() || m_listTextOpen)
         return;
-    flushText();
     if (!isListItem(para)) {
         for (const auto &[text, chr] : m_heldListText) {
             if (m_table)
@@ -51,7 +35,7 @@ void DocumentBuilder::resolveListText(const ParaState &para)
 
 bool DocumentBuilder::isListItem(const ParaState &para) const
 {
-    if (m_tables.listStyleOf(para) == QTextListFormat::ListStyleUndefined)
+    if (tables().listStyleOf(para) == QTextListFormat::ListStyleUndefined)
         return false;
     const auto it = m_lists.constFind({para.list, para.listLevel});
     return it == m_lists.cend() || it->items < MaxListItems;
@@ -61,7 +45,7 @@ bool DocumentBuilder::isListItem(const ParaState &para) const
 // indented by the level.
 void DocumentBuilder::addToList(const ParaState &para)
 {
-    const QTextListFormat::Style style = m_tables.listStyleOf(para);
+    const QTextListFormat::Style style = tables().listStyleOf(para);
     if (style == QTextListFormat::ListStyleUndefined)
         return;
     ListInProgress &entry = m_lists[{para.list, para.listLevel}];

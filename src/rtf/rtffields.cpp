@@ -62,6 +62,53 @@ QString hyperlinkTarget(const QString &instruction)
     return target;
 }
 
+SymbolField symbolField(const QString &instruction)
+{
+    SymbolField symbol;
+    const QStringList args = splitArguments(instruction);
+    if (args.size() < 2 || args.first().compare(u"SYMBOL", Qt::CaseInsensitive) != 0)
+        return symbol;
+    bool ok = false;
+    const QString &number = args[1];
+    const uint code = number.startsWith(u"0x", Qt::CaseInsensitive) ? number.mid(2).toUInt(&ok, 16)
+                                                                     : number.toUInt(&ok, 10);
+    if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return symbol;
+    symbol.code = char32_t(code);
+    for (qsizetype i = 2; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a.size() != 2 || a[0] != u'\\')
+            continue;
+        switch (a[1].toLower().unicode()) {
+        case u'f':
+            if (i + 1 < args.size())
+                symbol.font = args[++i].left(64);
+            break;
+        case u's':
+            if (i + 1 < args.size())
+                symbol.points = qBound(0, args[++i].toInt(), 1638);
+            break;
+        case u'u': symbol.encoding = SymbolField::Encoding::Unicode; break;
+        case u'j': symbol.encoding = SymbolField::Encoding::ShiftJis; break;
+        case u'a': symbol.encoding = SymbolField::Encoding::Ansi; break;
+        default: break;
+        }
+    }
+    symbol.valid = true;
+    return symbol;
+}
+
+bool isSymbolFont(const QString &family)
+{
+    static const char *const fonts[] = {"Symbol", "Wingdings", "Wingdings 2", "Wingdings 3", "Webdings",
+                                        "Marlett", "ZapfDingbats", "Zapf Dingbats", "MT Extra", "Bookshelf Symbol 7"};
+    for (const char *font : fonts) {
+        if (family.compare(QLatin1String(font), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 QString hyperlinkInstruction(const QString &target)
 {
     QString escaped = target;

@@ -110,16 +110,31 @@ QString listMarkerText(QTextListFormat::Style style, int number)
     case QTextListFormat::ListCircle:
     case QTextListFormat::ListSquare:
         return QString(QChar(bulletOf(style)));
-    case QTextListFormat::ListLowerAlpha:
-    case QTextListFormat::ListUpperAlpha: {
-        const char16_t a = style == QTextListFormat::ListLowerAlpha ? u'a' : u'A';
+    case QTextListFormat::ListLowerAlpha: return numberText(LowerLetter, number) + u'.';
+    case QTextListFormat::ListUpperAlpha: return numberText(UpperLetter, number) + u'.';
+    case QTextListFormat::ListLowerRoman: return numberText(LowerRoman, number) + u'.';
+    case QTextListFormat::ListUpperRoman: return numberText(UpperRoman, number) + u'.';
+    default:
+        break;
+    }
+    return QString::number(number) + u'.';
+}
+
+QString numberText(int numberFormat, int number)
+{
+    switch (numberFormat) {
+    case LowerLetter:
+    case UpperLetter: {
+        if (number < 1)
+            break;
+        const char16_t a = numberFormat == LowerLetter ? u'a' : u'A';
         QString letters;
         for (int n = number; n > 0; n = (n - 1) / 26)
             letters.prepend(QChar(char16_t(a + (n - 1) % 26)));
-        return letters + u'.';
+        return letters;
     }
-    case QTextListFormat::ListLowerRoman:
-    case QTextListFormat::ListUpperRoman: {
+    case LowerRoman:
+    case UpperRoman: {
         if (number < 1 || number >= 5000)
             break;
         static const std::pair<int, const char *> numerals[] = {
@@ -131,12 +146,41 @@ QString listMarkerText(QTextListFormat::Style style, int number)
             for (; n >= value; n -= value)
                 roman += QLatin1String(letters);
         }
-        return (style == QTextListFormat::ListUpperRoman ? roman.toUpper() : roman) + u'.';
+        return numberFormat == UpperRoman ? roman.toUpper() : roman;
     }
     default:
         break;
     }
-    return QString::number(number) + u'.';
+    return QString::number(number);
+}
+
+QString levelMarker(const QList<ListLevel> &levels, int level, const int *numbers)
+{
+    if (level < 0 || level >= levels.size())
+        return {};
+    const ListLevel &own = levels[level];
+    if (own.numberFormat == NoMarker)
+        return {};
+    if (own.numberFormat == Bullet && own.text.isEmpty())
+        return QString(QChar(bulletOf(own.style)));
+    QString marker;
+    for (QChar c : own.text) {
+        const int placeholder = c.unicode();
+        if (placeholder < int(MaxListLevels)) {
+            if (placeholder <= level && placeholder < levels.size())
+                marker += numberText(levels[placeholder].numberFormat, numbers[placeholder]);
+        } else if (placeholder >= 0x20) {
+            marker += c;
+        }
+    }
+    if (own.numberFormat == Bullet) {
+        // A symbol font's private-use bullet shows as the bullet it stands for.
+        for (QChar &c : marker) {
+            if (c.unicode() >= 0xF000 && c.unicode() <= 0xF0FF)
+                c = QChar(bulletOf(own.style));
+        }
+    }
+    return marker;
 }
 
 } // namespace quelt::rtf

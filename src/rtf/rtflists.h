@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QList>
 #include <QStringView>
 #include <QTextListFormat>
@@ -18,10 +19,18 @@ constexpr int MaxListItems = 512;
 // \fi-360 starts its text at \li, as the marker's hanging indent says.
 constexpr int ListHanging = 360;
 
-// A \list of \listtable: the style of each \listlevel. ListStyleUndefined is a level
-// without a marker (\levelnfc255) or one this editor cannot show: no list.
+// A \listlevel of a \list. Its style is ListStyleUndefined for a level without a
+// marker (\levelnfc255) or one this editor cannot show: no list.
+struct ListLevel {
+    QTextListFormat::Style style = QTextListFormat::ListStyleUndefined;
+    int numberFormat = 0; // \levelnfcN
+    QString text;         // \leveltext without its length: \'00 to \'08 stand for level numbers
+    int start = 1;        // \levelstartatN
+};
+
+// A \list of \listtable: its levels.
 struct ListDefinition {
-    QList<QTextListFormat::Style> levels;
+    QList<ListLevel> levels;
 };
 
 // The style of a \listlevel from its \levelnfcN and its \leveltext (a bullet's shape).
@@ -34,5 +43,12 @@ void appendListTables(QByteArray &out, const QList<QTextListFormat::Style> &styl
 // The marker of the list item `number` (from 1) as text, for readers that ignore
 // lists (\listtext): a bullet, or "3." "c." "iii." as Qt numbers the item.
 QString listMarkerText(QTextListFormat::Style style, int number);
+
+// `number` written as a \levelnfcN numbering gives it: "3", "c", "iii", "C", "III".
+QString numberText(int numberFormat, int number);
+
+// The marker of a list item as its level's \leveltext gives it ("1.", "a)", "2.1",
+// a bullet), from the numbers of this and the higher levels (`numbers`[0..level]).
+QString levelMarker(const QList<ListLevel> &levels, int level, const int *numbers);
 
 } // namespace quelt::rtf

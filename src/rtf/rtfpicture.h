@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSizeF>
+#include <QTextDocument>
 #include <QTextFormat>
+#include <QUrl>
 
 #include <optional>
 
@@ -83,5 +85,16 @@ std::optional<EncodedPicture> encodePicture(const QVariant &resource);
 constexpr double TwipsPerPixel = 15.0;
 // \picscalex and \picscaley beyond this many percent are read as this many.
 constexpr int MaxPictureScale = 1000;
+
+// Resource type under which a document may keep a picture's own encoded bytes
+// (QByteArray), beside the image it shows under the same name. The writer prefers
+// them, so that a photo is saved as the JPEG it was and not re-encoded. The name
+// carries a scheme of its own so that a look-up that finds nothing never falls
+// back to reading a file of that name.
+inline constexpr int OriginalPictureResource = QTextDocument::UserResource + 1;
+inline QUrl originalPictureUrl(const QString &pictureName)
+{
+    return QUrl(QStringLiteral("quelt-original:") + pictureName);
+}
 
 } // namespace quelt::rtf

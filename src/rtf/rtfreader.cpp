@@ -2,20 +2,43 @@
 
 #include "rtf/rtfreaderimpl.h"
 
+#include "rtf/rtfdocumentbuilder.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+
 namespace quelt::rtf {
+
+Reader::Reader(QByteArrayView data, DocumentSink &sink, const ReadLimits &limits)
+    : m_tokens(data), m_out(sink), m_sink(&sink), m_limits(limits), m_wantsPictures(sink.wantsPictures())
+{
+    m_out.attach(m_tables);
+    m_notes.attach(m_tables);
+    m_pictureBytesLeft = limits.maxDocumentPictureBytes;
+    m_stack.reserve(64);
+    m_stack.emplace_back();
+}
 
 void Reader::run()
 {
     for (;;) {
         const Token token = m_tokens.next();
         switch (token.kind) {
-        case Token::Kind::End:
+        case Token::Kind::End: {
             m_fallbackToSkip = 0;
             prepareSurrogate();
-            m_builder.endListText();
-            m_builder.resolveListText(m_stack.size() > 1 ? state().para : m_lastRootPara);
-            m_builder.finish(m_stack.size() > 1 ? state().para : m_lastRootPara);
+            // Groups left open at the end close here, so notes and shapes end properly.
+            while (m_stack.size() > 1 && (state().note || state().shapeText))
+                closeGroup();
+            flushText();
+            const ParaState &last = m_stack.size() > 1 ? state().para : m_lastRootPara;
+            m_sink->endListText();
+            m_listTextOpen = false;
+            m_sink->resolveListText(last);
+            finishNotes(last);
+            m_out.finish(last);
             return;
+        }
         case Token::Kind::GroupOpen:
             m_fallbackToSkip = 0;
             m_ignorableNext = false;
@@ -58,6 +81,7 @@ void Reader::openGroup()
         // Each style entry describes its properties from plain text.
         s.chr = m_tables.defaultChar;
         s.para = m_tables.defaultPara;
+        s.explicitProperties = 0;
         m_styleNumber = 0;
     }
 }
@@ -75,8 +99,20 @@ void Reader::closeGroup()
     m_stack.pop_back();
     if (m_stack.size() == 1)
         m_lastRootPara = closed.para; // what the last paragraph ends with
-    if (closed.listText && !state().listText)
-        m_builder.endListText();
+    if (closed.listText && !state().listText) {
+        flushText();
+        m_sink->endListText();
+        m_listTextOpen = false;
+    }
+    if (closed.shapeText && !state().shapeText)
+        endShapeText(closed);
+    if (closed.note && !state().note)
+        endNote(closed);
+    // A field without a result still shows its symbol.
+    if (closed.field >= 0 && closed.field != state().field && !m_fields[size_t(closed.field)].resultSeen) {
+        m_fields[size_t(closed.field)].resultSeen = true;
+        showSymbol(closed.field);
+    }
     finishGroup(closed);
 }
 
@@ -87,16 +123,20 @@ void Reader::finishGroup(const GroupState &closed)
     case Destination::FontTable:
         if (!m_fontNameBytes.isEmpty() || !m_fontName.isEmpty())
             commitFont();
-        if (outer != Destination::FontTable)
-            m_builder.invalidateFormats();
+        if (outer != Destination::FontTable) {
+            flushText();
+            m_sink->invalidateFormats();
+        }
         break;
     case Destination::ColorTable:
-        if (outer != Destination::ColorTable)
-            m_builder.invalidateFormats();
+        if (outer != Destination::ColorTable) {
+            flushText();
+            m_sink->invalidateFormats();
+        }
         break;
     case Destination::StyleSheet:
         if (outer == Destination::StyleSheet)
-            m_styles.insert(m_styleNumber, Style{closed.chr, closed.para});
+            m_styles.insert(m_styleNumber, Style{closed.chr, closed.para, closed.explicitProperties});
         break;
     case Destination::DefaultChar:
         if (outer != Destination::DefaultChar) {
@@ -105,7 +145,8 @@ void Reader::finishGroup(const GroupState &closed)
                 m_tables.defaultFont = closed.chr.font;
             m_tables.defaultChar.font = -1;
             state().chr = m_tables.defaultChar;
-            m_builder.invalidateFormats();
+            flushText();
+            m_sink->invalidateFormats();
         }
         break;
     case Destination::DefaultPara:
@@ -117,6 +158,11 @@ void Reader::finishGroup(const GroupState &closed)
     case Destination::Picture:
         if (outer != Destination::Picture)
             finishPicture();
+        break;
+    case Destination::ShapeInstance:
+        // Back in the \shp group: its \shprslt only repeats what was read.
+        if (outer == Destination::Shape)
+            state().shapeInstanceRead = true;
         break;
     case Destination::FieldInstruction:
         flushFieldBytes();
@@ -232,7 +278,7 @@ void Reader::flushFieldBytes()
 {
     if (m_fieldBytes.isEmpty())
         return;
-    m_decoder.append(m_fieldBytesCodePage, m_fieldBytes, m_fieldInstructions[size_t(m_fieldBytesField)]);
+    m_decoder.append(m_fieldBytesCodePage, m_fieldBytes, m_fields[size_t(m_fieldBytesField)].instruction);
     m_fieldBytes.clear();
 }
 
@@ -249,8 +295,7 @@ void Reader::hexByte(int byte)
     const char b = char(byte);
     switch (state().destination) {
     case Destination::Body:
-        prepareBody();
-        m_builder.appendBytes(QByteArrayView(&b, 1), codePage(), state().chr);
+        appendBodyBytes(QByteArrayView(&b, 1));
         break;
     case Destination::FontTable:
         m_fontNameBytes.append(b);
@@ -259,8 +304,13 @@ void Reader::hexByte(int byte)
         appendFieldBytes(QByteArrayView(&b, 1));
         break;
     case Destination::LevelText:
-        if (m_levelText.size() < MaxLevelText)
-            m_decoder.append(codePage(), QByteArrayView(&b, 1), m_levelText);
+        // The bytes below a blank are the level text's length and its placeholders.
+        if (m_levelText.size() < MaxLevelText) {
+            if (byte < 0x20)
+                m_levelText += QChar(char16_t(byte));
+            else
+                m_decoder.append(codePage(), QByteArrayView(&b, 1), m_levelText);
+        }
         break;
     default:
         break;
@@ -278,8 +328,7 @@ void Reader::text(QByteArrayView bytes)
         return;
     switch (state().destination) {
     case Destination::Body:
-        prepareBody();
-        m_builder.appendBytes(bytes, codePage(), state().chr);
+        appendBodyBytes(bytes);
         break;
     case Destination::FontTable:
         for (char c : bytes) {
@@ -299,7 +348,12 @@ void Reader::text(QByteArrayView bytes)
         appendFieldBytes(bytes);
         break;
     case Destination::Picture:
-        m_picture.appendHex(bytes, m_limits.maxPictureBytes);
+        if (m_wantsPictures)
+            m_picture.appendHex(bytes, m_limits.maxPictureBytes);
+        break;
+    case Destination::ShapePropertyName:
+        if (m_shapePropertyName.size() < 64)
+            m_shapePropertyName += QString::fromLatin1(bytes.first(qMin<qsizetype>(bytes.size(), 64)));
         break;
     case Destination::LevelText:
         if (m_levelText.size() < MaxLevelText)
@@ -312,7 +366,7 @@ void Reader::text(QByteArrayView bytes)
 
 void Reader::binary(QByteArrayView bytes)
 {
-    if (state().destination == Destination::Picture)
+    if (state().destination == Destination::Picture && m_wantsPictures)
         m_picture.appendBinary(bytes, m_limits.maxPictureBytes);
 }
 
@@ -323,10 +377,8 @@ void Reader::character(char32_t c)
         m_highSurrogate = 0;
         if (QChar::isLowSurrogate(c)) {
             const char16_t pair[2] = {high, char16_t(c)};
-            if (state().destination == Destination::Body) {
-                prepareBody();
-                m_builder.appendText(QStringView(pair, 2), state().chr);
-            }
+            if (state().destination == Destination::Body)
+                appendBodyText(QStringView(pair, 2));
             return;
         }
         character(0xFFFD);
@@ -340,8 +392,7 @@ void Reader::character(char32_t c)
     const char16_t unit = char16_t(c);
     switch (state().destination) {
     case Destination::Body:
-        prepareBody();
-        m_builder.appendText(QStringView(&unit, 1), state().chr);
+        appendBodyText(QStringView(&unit, 1));
         break;
     case Destination::FontTable:
         m_decoder.append(fontEntryCodePage(), m_fontNameBytes, m_fontName);
@@ -351,7 +402,7 @@ void Reader::character(char32_t c)
     case Destination::FieldInstruction:
         if (state().field >= 0) {
             flushFieldBytes();
-            m_fieldInstructions[size_t(state().field)] += QChar(unit);
+            m_fields[size_t(state().field)].instruction += QChar(unit);
         }
         break;
     case Destination::LevelText:
@@ -371,25 +422,30 @@ bool looksLikeRtf(const QByteArray &data)
     return QByteArrayView(data).sliced(i).startsWith("{\\rtf");
 }
 
+ReadResult readRtf(const QByteArray &data, DocumentSink &sink, const ReadLimits &limits)
+{
+    if (!looksLikeRtf(data))
+        return {false, QStringLiteral("The file is not an RTF document.")};
+    Reader reader(data, sink, limits);
+    reader.run();
+    return {};
+}
+
 ReadResult readRtf(const QByteArray &data, QTextDocument *doc, const ReadLimits &limits)
 {
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     doc->clear();
-    if (!looksLikeRtf(data)) {
-        doc->setUndoRedoEnabled(undo);
-        return {false, QStringLiteral("The file is not an RTF document.")};
-    }
+    ReadResult result;
     {
         QTextCursor editBlock(doc);
         editBlock.beginEditBlock();
-        Reader reader(data, doc, limits);
-        reader.run();
-        reader.applyDefaultFont();
+        DocumentBuilder builder(doc);
+        result = readRtf(data, builder, limits);
         editBlock.endEditBlock();
     }
     doc->setUndoRedoEnabled(undo);
-    return {};
+    return result;
 }
 
 } // namespace quelt::rtf

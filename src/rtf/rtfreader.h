@@ -25,8 +25,13 @@ struct ReadResult {
 // True when the bytes start (after optional white space) with "{\rtf".
 bool looksLikeRtf(const QByteArray &data);
 
+class DocumentSink;
+
 // Replaces the content of `doc` with the RTF document in `data`. Never throws;
 // damaged input gives the best document it can.
 ReadResult readRtf(const QByteArray &data, QTextDocument *doc, const ReadLimits &limits = {});
+
+// Tells `sink` what the RTF document in `data` holds, as it is read.
+ReadResult readRtf(const QByteArray &data, DocumentSink &sink, const ReadLimits &limits = {});
 
 } // namespace quelt::rtf

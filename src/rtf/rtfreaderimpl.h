@@ -1,14 +1,15 @@
 #pragma once
 
-// The reader's inner class, shared by its two source files; not for other users.
+// The reader's inner class, shared by its source files; not for other users.
 
+#include "rtf/rtfcodepages.h"
 #include "rtf/rtfcontrolwords.h"
-#include "rtf/rtfdocumentbuilder.h"
+#include "rtf/rtfnoterecording.h"
 #include "rtf/rtfpicture.h"
 #include "rtf/rtfreader.h"
+#include "rtf/rtfsink.h"
+#include "rtf/rtftables.h"
 #include "rtf/rtftokenizer.h"
-
-#include <QTextDocument>
 
 #include <vector>
 
@@ -20,28 +21,25 @@ constexpr size_t MaxFields = 1 << 20;
 constexpr qsizetype MaxFonts = 4096;
 constexpr qsizetype MaxColours = 4096;
 constexpr qsizetype MaxLevelText = 64; // characters of a \leveltext kept
+constexpr int MaxNotes = 1 << 16;
 
 // A style sheet entry: the properties that \sN stands for.
 struct Style {
     CharState chr;
     ParaState para;
+    quint32 explicitProperties = 0; // what the entry gave itself (bits by Property)
 };
 
-// Listens to the tokenizer and sends the document's content to the builder.
-// Token handling and groups are in rtfreader.cpp, what the words do in rtfreaderwords.cpp.
+// Listens to the tokenizer and tells the sink what the document holds.
+// Token handling and groups are in rtfreader.cpp, what the words do in rtfreaderwords.cpp,
+// shapes, notes and fields in rtfreaderobjects.cpp.
 class Reader
 {
 public:
-    Reader(QByteArrayView data, QTextDocument *doc, const ReadLimits &limits)
-        : m_tokens(data), m_doc(doc), m_limits(limits), m_builder(doc, m_tables),
-          m_pictureBytesLeft(limits.maxDocumentPictureBytes)
-    {
-        m_stack.reserve(64);
-        m_stack.emplace_back();
-    }
+    Reader(QByteArrayView data, DocumentSink &sink, const ReadLimits &limits);
 
     void run();
-    void applyDefaultFont();
+    const DocumentTables &tables() const { return m_tables; }
 
 private:
     GroupState &state() { return m_stack.back(); }
@@ -60,6 +58,14 @@ private:
     void doAction(Action action, const Token &token);
     void enterDestination(Destination destination);
 
+    // Text of the body, gathered into runs of one character state and code page, so
+    // that the halves of a double-byte character meet however they were escaped.
+    void appendBodyBytes(QByteArrayView bytes);
+    void appendBodyText(QStringView text) { appendBodyText(text, state().chr); }
+    void appendBodyText(QStringView text, const CharState &chr);
+    void flushText();
+    void endParagraph(const ParaState &para, const CharState &chr);
+
     void prepareBody();
     void prepareSurrogate();
     void commitFont();
@@ -71,21 +77,50 @@ private:
     int codePage() { return m_tables.codePageOf(state().chr.font); }
     int fontEntryCodePage() const;
     bool consumeFallback();
+    bool flattening() { return state().shapeText || state().note; }
+
+    // Shapes, drawing objects, notes and fields (rtfreaderobjects.cpp).
+    void beginShapeText();
+    void endShapeText(const GroupState &closed);
+    void noteMarkHere();
+    // Content is about to go to the sink: a note mark that waits for it goes first.
+    void beforeContent()
+    {
+        if (m_noteOpen ? !m_noteResolved : m_anchorPending)
+            resolveNoteAnchor();
+    }
+    void beginNote();
+    void resolveNoteAnchor();
+    void endNote(const GroupState &closed);
+    void finishNotes(const ParaState &para);
+    void fieldResult();
+    void showSymbol(int field);
     void appendFieldBytes(QByteArrayView bytes);
     void flushFieldBytes();
 
     Tokenizer m_tokens;
-    QTextDocument *m_doc;
+    DocumentSink &m_out;   // where the document goes
+    DocumentSink *m_sink;  // where content goes now: m_out, or the notes while in one
     ReadLimits m_limits;
     DocumentTables m_tables;
-    DocumentBuilder m_builder;
-    CodePageDecoder m_decoder; // for the text of tables and field instructions
+    CodePageDecoder m_decoder;
+    bool m_wantsPictures = true;
 
     std::vector<GroupState> m_stack;  // the outermost entry stands for "outside any group"
     int m_overflowDepth = 0;          // groups opened beyond the depth cap
     int m_fallbackToSkip = 0;         // what is left of the \uN fallback
     bool m_ignorableNext = false;     // just after \*
     char16_t m_highSurrogate = 0;
+
+    // The run of body text being gathered.
+    CharState m_runChr;
+    QByteArray m_runBytes;
+    int m_runCodePage = 0;
+    QString m_runText;
+    bool m_paragraphOpen = false;     // content since the last paragraph or cell end
+    bool m_inTable = false;           // the sink was last placed in a table
+    bool m_listTextOpen = false;      // inside \listtext
+    bool m_listTextHeld = false;      // list text went to the sink, not yet resolved
 
     // \fonttbl entry being read
     int m_fontNumber = 0;
@@ -103,7 +138,11 @@ private:
     QHash<int, Style> m_styles;
     int m_styleNumber = 0;
 
-    std::vector<QString> m_fieldInstructions;
+    struct Field {
+        QString instruction;
+        bool resultSeen = false;
+    };
+    std::vector<Field> m_fields;
     QByteArray m_fieldBytes;       // of a field instruction, not decoded yet
     int m_fieldBytesField = -1;    // the field they belong to
     int m_fieldBytesCodePage = 0;  // and their code page
@@ -112,12 +151,30 @@ private:
     bool m_choiceTaken = false; // a \shppict / \nonshppict alternative was shown
     bool m_borderSidePending = false;
     quint8 m_cellMerge = MergeNone; // merge flags for the next \cellx
+    RowDefinition m_row;            // the table row being defined
     ParaState m_lastRootPara;
+    QString m_shapePropertyName;    // the \sn of the \sp being read
+
+    // Notes: their content is recorded while the body goes on, and told after it.
+    NoteRecording m_notes;
+    int m_noteCount = 0;
+    int m_footnoteNumber = 0;
+    int m_endnoteNumber = 0;
+    int m_footnoteFormat = 0;       // \ftnnar \ftnnalc ...: a \levelnfcN numbering
+    int m_endnoteFormat = 0;        // \aftnnar \aftnnrlc ...
+    bool m_anchorPending = false;   // a \chftn in the body waits for its note
+    CharState m_anchorChr;
+    bool m_noteOpen = false;        // a note's group is being read
+    bool m_noteResolved = false;    // its number and mark are given out
+    bool m_noteOwnMark = false;     // its text showed its mark
+    NoteKind m_noteKind = NoteKind::Footnote;
+    QString m_noteMark;
+    bool m_bodyParagraphOpen = false;
 
     // \listtable and \listoverridetable entries being read
     ListDefinition m_list;
     int m_listId = 0;
-    int m_levelNumberFormat = 0;
+    ListLevel m_level;
     QString m_levelText;
     int m_overrideListId = 0;
     int m_overrideNumber = 0;

@@ -5,28 +5,26 @@
 
 namespace quelt::rtf {
 
-// The document's default font is the RTF default font (\deffN) at the size and with
-// the attributes of \defchp: the editor shows it as its base font.
-void Reader::applyDefaultFont()
+namespace {
+
+constexpr quint32 bitsUpTo(Property last)
 {
-    QFont font = m_doc->defaultFont();
-    const QString family = m_tables.fontName(-1);
-    if (!family.isEmpty())
-        font.setFamilies({family});
-    const CharState &chr = m_tables.defaultChar;
-    font.setPointSizeF(chr.halfPoints / 2.0);
-    font.setBold(chr.bold);
-    font.setItalic(chr.italic);
-    font.setUnderline(chr.underline != 0);
-    font.setStrikeOut(chr.strike);
-    m_doc->setDefaultFont(font);
+    return (2u << unsigned(last)) - 1;
 }
+
+} // namespace
+
+// The explicit-property bits of character and of paragraph properties.
+const quint32 CharacterProperties = bitsUpTo(Property::Position);
+const quint32 ParagraphProperties = bitsUpTo(LastStateProperty) & ~CharacterProperties;
 
 void Reader::setProperty(Property property, int value)
 {
     GroupState &s = state();
     CharState &chr = s.chr;
     ParaState &para = s.para;
+    if (property <= LastStateProperty)
+        s.explicitProperties |= 1u << unsigned(property);
     switch (property) {
     case Property::Bold: chr.bold = value != 0; break;
     case Property::Italic: chr.italic = value != 0; break;
@@ -74,7 +72,10 @@ void Reader::setProperty(Property property, int value)
         else if (s.destination == Destination::List)
             m_listId = value;
         break;
-    case Property::LevelNumberFormat: m_levelNumberFormat = value; break;
+    case Property::LevelNumberFormat: m_level.numberFormat = value; break;
+    case Property::LevelStart: m_level.start = qBound(0, value, 1 << 20); break;
+    case Property::FootnoteFormat: m_footnoteFormat = value; break;
+    case Property::EndnoteFormat: m_endnoteFormat = value; break;
 
     case Property::UnicodeSkip: s.unicodeSkip = qBound(0, value, 16); break;
 
@@ -85,7 +86,8 @@ void Reader::setProperty(Property property, int value)
         break;
     case Property::DefaultFont:
         m_tables.defaultFont = value;
-        m_builder.invalidateFormats();
+        flushText();
+        m_sink->invalidateFormats();
         break;
 
     case Property::FontCharset: m_fontCharset = value; break;
@@ -104,7 +106,10 @@ void Reader::setProperty(Property property, int value)
     case Property::BitmapBitsPerPixel: m_picture.bitsPerPixel = value; break;
     case Property::BitmapWidthBytes: m_picture.widthBytes = value; break;
 
-    case Property::CellPadding: m_builder.row().cellPadding = boundedLength(value, 0); break;
+    case Property::CellPadding:
+        if (!flattening())
+            m_row.cellPadding = boundedLength(value, 0);
+        break;
     case Property::CellMerge: m_cellMerge |= quint8(value); break;
     }
 }
@@ -116,17 +121,19 @@ void Reader::doAction(Action action, const Token &token)
     case Action::Paragraph:
         if (s.destination == Destination::Body) {
             prepareBody();
-            m_builder.endParagraph(s.para, s.chr);
+            endParagraph(s.para, s.chr);
         }
         break;
     case Action::ParagraphReset:
         s.para = m_tables.defaultPara;
+        s.explicitProperties &= ~ParagraphProperties;
         m_borderSidePending = false;
         break;
     case Action::PlainReset: {
         const int link = s.chr.link;
         s.chr = m_tables.defaultChar;
         s.chr.link = link;
+        s.explicitProperties &= ~CharacterProperties;
         break;
     }
     case Action::Unicode: {
@@ -142,32 +149,46 @@ void Reader::doAction(Action action, const Token &token)
         if (s.destination == Destination::Body) {
             if (s.para.nestLevel > 1)
                 break; // a nested table's \cell (old writers): kept in the outer cell
-            m_builder.place(Placement::Table);
-            m_builder.resolveListText(s.para);
-            m_builder.endCell(s.para, s.chr);
+            if (flattening()) {
+                // A table in a text box or a note: its cells are paragraphs there.
+                prepareBody();
+                endParagraph(s.para, s.chr);
+                break;
+            }
+            flushText();
+            if (!m_inTable) {
+                m_sink->place(Placement::Table, m_row);
+                m_inTable = true;
+            }
+            m_sink->resolveListText(s.para);
+            m_listTextHeld = false;
+            m_sink->endCell(s.para, s.chr);
+            m_paragraphOpen = false;
         }
         break;
     case Action::Row:
-        if (s.destination == Destination::Body && s.para.nestLevel <= 1)
-            m_builder.endRow();
+        if (s.destination == Destination::Body && s.para.nestLevel <= 1 && !flattening()) {
+            flushText();
+            m_sink->endRow(m_row);
+        }
         break;
     case Action::NestedCell:
     case Action::NestedRow:
         // Nested tables are read as paragraphs of the outer cell.
         if (s.destination == Destination::Body && action == Action::NestedCell) {
             prepareBody();
-            m_builder.endParagraph(s.para, s.chr);
+            endParagraph(s.para, s.chr);
         }
         break;
     case Action::RowReset:
         m_cellMerge = MergeNone;
-        if (s.para.nestLevel <= 1)
-            m_builder.row() = RowDefinition{};
+        if (s.para.nestLevel <= 1 && !flattening())
+            m_row = RowDefinition{};
         break;
     case Action::CellBoundary:
-        if (s.para.nestLevel <= 1 && m_builder.row().cellRights.size() < MaxColumns) {
-            m_builder.row().cellRights.append(qBound(0, token.parameter, MaxTableWidth));
-            m_builder.row().cellMerges.append(m_cellMerge);
+        if (s.para.nestLevel <= 1 && !flattening() && m_row.cellRights.size() < MaxColumns) {
+            m_row.cellRights.append(qBound(0, token.parameter, MaxTableWidth));
+            m_row.cellMerges.append(m_cellMerge);
         }
         m_cellMerge = MergeNone;
         break;
@@ -183,8 +204,8 @@ void Reader::doAction(Action action, const Token &token)
         m_borderSidePending = token.name.startsWith("clbrdr") || token.name.startsWith("trbrdr");
         break;
     case Action::BorderStyle:
-        if (m_borderSidePending)
-            m_builder.row().bordered = true;
+        if (m_borderSidePending && !flattening())
+            m_row.bordered = true;
         m_borderSidePending = false;
         break;
     case Action::BorderNone:
@@ -197,24 +218,16 @@ void Reader::doAction(Action action, const Token &token)
             s.pictureChoice = true;
         break;
     case Action::Field:
-        if (m_fieldInstructions.size() < MaxFields) {
-            m_fieldInstructions.emplace_back();
-            s.field = int(m_fieldInstructions.size() - 1);
+        if (m_fields.size() < MaxFields) {
+            m_fields.emplace_back();
+            s.field = int(m_fields.size() - 1);
         } else {
             s.field = -1;
         }
         break;
     case Action::FieldResult:
         flushFieldBytes();
-        if (s.field >= 0) {
-            const QString target = hyperlinkTarget(m_fieldInstructions[size_t(s.field)]);
-            if (!target.isEmpty()) {
-                m_tables.links.append(target);
-                s.chr.link = int(m_tables.links.size() - 1);
-            }
-        }
-        if (s.destination == Destination::FieldInstruction)
-            s.destination = Destination::Body;
+        fieldResult();
         break;
     case Action::UnicodeText:
         if (s.destination == Destination::UnicodeChoice)
@@ -223,9 +236,30 @@ void Reader::doAction(Action action, const Token &token)
     case Action::ListText:
         if (s.destination == Destination::Body && !s.listText) {
             prepareBody();
-            m_builder.beginListText();
+            flushText();
+            m_sink->beginListText();
+            m_listTextOpen = true;
             s.listText = true;
         }
+        break;
+    case Action::ShapeText:
+        beginShapeText();
+        break;
+    case Action::ShapeResult:
+        // What a reader without shapes shows: repeated text when the shape was read.
+        if (s.destination == Destination::Shape)
+            s.destination = s.shapeInstanceRead ? Destination::Skip : Destination::Body;
+        break;
+    case Action::Note:
+        beginNote();
+        break;
+    case Action::NoteMark:
+        if (s.destination == Destination::Body)
+            noteMarkHere();
+        break;
+    case Action::Endnote:
+        if (s.note && m_noteOpen && !m_noteResolved)
+            m_noteKind = NoteKind::Endnote;
         break;
     }
 }
@@ -263,23 +297,44 @@ void Reader::enterDestination(Destination destination)
         m_listId = 0;
         break;
     case Destination::ListLevel:
-        m_levelNumberFormat = 0;
+        m_level = ListLevel{};
         m_levelText.clear();
         break;
     case Destination::ListOverride:
         m_overrideListId = 0;
         m_overrideNumber = 0;
         break;
+    case Destination::Shape:
+        s.shapeInstanceRead = false;
+        break;
+    case Destination::ShapeProperty:
+        m_shapePropertyName.clear();
+        break;
     default:
         break;
     }
-    // The parts of the list tables count only in their places.
+    // The parts of the list tables and of shapes count only in their places.
     Destination inside = Destination::Body;
     switch (destination) {
     case Destination::List: inside = Destination::ListTable; break;
     case Destination::ListLevel: inside = Destination::List; break;
     case Destination::LevelText: inside = Destination::ListLevel; break;
     case Destination::ListOverride: inside = Destination::ListOverrideTable; break;
+    case Destination::Shape:
+        // A group shape holds its shapes in its own \shpinst.
+        inside = s.destination == Destination::ShapeInstance ? Destination::ShapeInstance : Destination::Body;
+        break;
+    case Destination::ShapeInstance: inside = Destination::Shape; break;
+    case Destination::ShapeProperty: inside = Destination::ShapeInstance; break;
+    case Destination::ShapePropertyName:
+    case Destination::ShapePropertyValue: inside = Destination::ShapeProperty; break;
+    case Destination::DrawingObject: inside = Destination::Body; break;
+    case Destination::Picture:
+        // A shape's picture is the value of its property "pib".
+        inside = s.destination == Destination::ShapePropertyValue && m_shapePropertyName != u"pib"
+                     ? Destination::Picture
+                     : s.destination;
+        break;
     default: inside = s.destination; break;
     }
     if (s.destination != inside)
@@ -297,7 +352,7 @@ void Reader::prepareSurrogate()
     m_highSurrogate = 0;
     if (state().destination == Destination::Body) {
         const char16_t replacement = 0xFFFD;
-        m_builder.appendText(QStringView(&replacement, 1), state().chr);
+        appendBodyText(QStringView(&replacement, 1));
     }
 }
 
@@ -307,11 +362,76 @@ void Reader::prepareBody()
     const GroupState &s = state();
     // A list text group often starts with \pard: its text stays where the group started.
     if (!s.listText) {
-        m_builder.place(s.para.inTable ? Placement::Table : Placement::Body);
-        m_builder.resolveListText(s.para);
+        // The text of a shape stays where the shape is anchored; a note's tables are flat.
+        const bool inTable = s.note ? false : s.shapeText ? s.anchorInTable : s.para.inTable;
+        const Placement placement = inTable ? Placement::Table : Placement::Body;
+        if (m_sink == &m_out && (placement == Placement::Table) != m_inTable) {
+            flushText();
+            m_sink->place(placement, m_row);
+            m_inTable = placement == Placement::Table;
+            m_paragraphOpen = false; // a table starts or ends a paragraph
+        }
+        if (m_listTextHeld) {
+            flushText();
+            m_sink->resolveListText(s.para);
+            m_listTextHeld = false;
+        }
     }
     if (!s.pictureChoice)
         m_choiceTaken = false;
+}
+
+void Reader::appendBodyBytes(QByteArrayView bytes)
+{
+    const GroupState &s = state();
+    if (s.chr.hidden)
+        return;
+    prepareBody();
+    const int page = codePage();
+    if (!(s.chr == m_runChr) || page != m_runCodePage)
+        flushText();
+    m_runChr = s.chr;
+    m_runCodePage = page;
+    m_runBytes.append(bytes);
+}
+
+void Reader::appendBodyText(QStringView text, const CharState &chr)
+{
+    if (chr.hidden)
+        return;
+    prepareBody();
+    if (!(chr == m_runChr)) {
+        flushText();
+    } else if (!m_runBytes.isEmpty()) {
+        m_decoder.append(m_runCodePage, m_runBytes, m_runText);
+        m_runBytes.clear();
+    }
+    m_runChr = chr;
+    m_runText.append(text);
+}
+
+void Reader::flushText()
+{
+    if (!m_runBytes.isEmpty()) {
+        m_decoder.append(m_runCodePage, m_runBytes, m_runText);
+        m_runBytes.clear();
+    }
+    if (m_runText.isEmpty())
+        return;
+    beforeContent();
+    m_sink->appendText(m_runText, m_runChr);
+    m_runText.clear();
+    m_paragraphOpen = true;
+    if (m_listTextOpen)
+        m_listTextHeld = true;
+}
+
+void Reader::endParagraph(const ParaState &para, const CharState &chr)
+{
+    flushText();
+    beforeContent();
+    m_sink->endParagraph(para, chr);
+    m_paragraphOpen = false;
 }
 
 int Reader::fontEntryCodePage() const
@@ -328,6 +448,9 @@ void Reader::commitFont()
     FontEntry entry;
     entry.name = m_fontName.trimmed();
     entry.codePage = m_fontCodePage > 0 ? m_fontCodePage : codePageForCharset(m_fontCharset);
+    entry.charset = m_fontCharset;
+    if (isDoubleByteCodePage(entry.codePage))
+        m_tables.doubleByteFonts = true;
     if (m_tables.fonts.size() < MaxFonts || m_tables.fonts.contains(m_fontNumber))
         m_tables.fonts.insert(m_fontNumber, entry);
     m_fontNameBytes.clear();
@@ -347,22 +470,67 @@ void Reader::commitColour()
     m_colourGiven = false;
 }
 
+namespace {
+
+// Copies into `to` the properties of `from` that `mask` names (bits by Property).
+void keepProperties(const GroupState &from, GroupState &to, quint32 mask)
+{
+    for (unsigned bit = 0; mask != 0; ++bit, mask >>= 1) {
+        if (!(mask & 1))
+            continue;
+        switch (Property(bit)) {
+        case Property::Bold: to.chr.bold = from.chr.bold; break;
+        case Property::Italic: to.chr.italic = from.chr.italic; break;
+        case Property::Strike: to.chr.strike = from.chr.strike; break;
+        case Property::Hidden: to.chr.hidden = from.chr.hidden; break;
+        case Property::Caps: to.chr.caps = from.chr.caps; break;
+        case Property::SmallCaps: to.chr.smallCaps = from.chr.smallCaps; break;
+        case Property::Underline: to.chr.underline = from.chr.underline; break;
+        case Property::FontSize: to.chr.halfPoints = from.chr.halfPoints; break;
+        case Property::Font: to.chr.font = from.chr.font; break;
+        case Property::Foreground: to.chr.foreground = from.chr.foreground; break;
+        case Property::Background: to.chr.background = from.chr.background; break;
+        case Property::Position: to.chr.position = from.chr.position; break;
+        case Property::Alignment: to.para.alignment = from.para.alignment; break;
+        case Property::LeftIndent: to.para.leftIndent = from.para.leftIndent; break;
+        case Property::RightIndent: to.para.rightIndent = from.para.rightIndent; break;
+        case Property::FirstIndent: to.para.firstIndent = from.para.firstIndent; break;
+        case Property::SpaceBefore: to.para.spaceBefore = from.para.spaceBefore; break;
+        case Property::SpaceAfter: to.para.spaceAfter = from.para.spaceAfter; break;
+        case Property::LineSpacing: to.para.lineSpacing = from.para.lineSpacing; break;
+        case Property::LineMultiple: to.para.lineMultiple = from.para.lineMultiple; break;
+        case Property::TabPosition: to.para.tabs = from.para.tabs; break;
+        case Property::ListNumber: to.para.list = from.para.list; break;
+        case Property::ListLevel: to.para.listLevel = from.para.listLevel; break;
+        default: break; // kept by the style's caller, or no property of a state
+        }
+    }
+}
+
+} // namespace
+
+// A style gives the properties that the paragraph or run has not given itself,
+// whether they came before \sN or come after it. A paragraph style stands for all its
+// properties; a character style only for those its entry names.
 void Reader::applyStyle(int number, StyleScope scope)
 {
     const auto it = m_styles.constFind(number);
     if (it == m_styles.cend())
         return;
     GroupState &s = state();
-    const int link = s.chr.link;
-    s.chr = it->chr;
-    s.chr.link = link;
-    if (scope == StyleScope::Characters)
+    if (scope == StyleScope::Characters) {
+        GroupState style;
+        style.chr = it->chr;
+        keepProperties(style, s, it->explicitProperties & CharacterProperties & ~s.explicitProperties);
         return;
-    const bool inTable = s.para.inTable;
-    const int nestLevel = s.para.nestLevel;
+    }
+    const GroupState before = s;
+    s.chr = it->chr;
+    s.chr.link = before.chr.link;
     s.para = it->para;
-    s.para.inTable = inTable;
-    s.para.nestLevel = nestLevel;
+    s.para.inTable = before.para.inTable;
+    s.para.nestLevel = before.para.nestLevel;
+    keepProperties(before, s, s.explicitProperties);
 }
 
 // The end of a \listlevel, \list or \listoverride group: the entry is complete.
@@ -370,20 +538,28 @@ void Reader::finishListGroup(Destination closed)
 {
     switch (closed) {
     case Destination::ListLevel:
-        if (m_list.levels.size() < MaxListLevels)
-            m_list.levels.append(listStyle(m_levelNumberFormat, m_levelText));
+        if (m_list.levels.size() < MaxListLevels) {
+            m_level.style = listStyle(m_level.numberFormat, m_levelText);
+            // The first character is the text's length; a ';' ends it.
+            m_level.text = m_levelText.mid(1);
+            if (const qsizetype end = m_level.text.indexOf(u';'); end >= 0)
+                m_level.text.truncate(end);
+            m_list.levels.append(m_level);
+        }
         m_levelText.clear();
         break;
     case Destination::List:
         if (m_tables.lists.size() < MaxLists || m_tables.lists.contains(m_listId))
             m_tables.lists.insert(m_listId, m_list);
         m_list = ListDefinition{};
-        m_builder.invalidateFormats();
+        flushText();
+        m_sink->invalidateFormats();
         break;
     case Destination::ListOverride:
         if (m_tables.listOverrides.size() < MaxLists || m_tables.listOverrides.contains(m_overrideNumber))
             m_tables.listOverrides.insert(m_overrideNumber, m_overrideListId);
-        m_builder.invalidateFormats();
+        flushText();
+        m_sink->invalidateFormats();
         break;
     default:
         break;
@@ -392,7 +568,8 @@ void Reader::finishListGroup(Destination closed)
 
 void Reader::finishPicture()
 {
-    if (state().destination != Destination::Body)
+    const Destination outer = state().destination;
+    if ((outer != Destination::Body && outer != Destination::ShapePropertyValue) || !m_wantsPictures)
         return;
     const DecodedPicture picture = decodePicture(m_picture, m_limits, m_pictureBytesLeft);
     m_picture = PictureData{};
@@ -400,7 +577,10 @@ void Reader::finishPicture()
         return;
     m_pictureBytesLeft -= picture.shown.image.sizeInBytes();
     prepareBody();
-    m_builder.appendImage(picture.shown, state().chr);
+    flushText();
+    beforeContent();
+    m_sink->appendImage(picture.shown, state().chr);
+    m_paragraphOpen = true;
     if (state().pictureChoice)
         m_choiceTaken = true;
 }

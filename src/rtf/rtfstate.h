@@ -41,6 +41,12 @@ enum class Destination : quint8 {
     LevelText,        // \leveltext of a \listlevel
     ListOverrideTable,// \listoverridetable
     ListOverride,     // \listoverride in the \listoverridetable
+    Shape,            // \shp \shpgrp: a shape; its text is in \shptxt
+    ShapeInstance,    // \shpinst: the shape's properties and text
+    ShapeProperty,    // \sp: one property, \sn name and \sv value
+    ShapePropertyName,  // \sn
+    ShapePropertyValue, // \sv: words only; a picture for the property "pib"
+    DrawingObject,    // \do: an old drawing object; its text is in \dptxbxtext
     Skip,             // ignorable and unsupported destinations
 };
 
@@ -55,6 +61,7 @@ struct CharState {
     int foreground = 0;     // \cfN; 0 is automatic
     int background = 0;     // \highlightN \cbN \chcbpatN; 0 is none
     int link = -1;          // result of a hyperlink field (set by the field, kept by \plain)
+    int note = -1;          // not a word: the mark of this note (from 0), set by the reader
     quint8 underline = 0;   // \ul \uld \uldash \uldashd \uldashdd \ulwave \ulnone
     VerticalPosition position = VerticalPosition::Normal; // \super \sub \nosupersub
     bool bold = false;      // \b
@@ -69,7 +76,7 @@ struct CharState {
 
 inline size_t qHash(const CharState &s, size_t seed = 0)
 {
-    return qHashMulti(seed, s.font, s.halfPoints, s.foreground, s.background, s.link, s.underline,
+    return qHashMulti(seed, s.font, s.halfPoints, s.foreground, s.background, s.link, s.note, s.underline,
                       int(s.position), s.bold, s.italic, s.strike, s.hidden, s.caps, s.smallCaps);
 }
 
@@ -128,6 +135,13 @@ struct GroupState {
     bool pictureChoice = false; // inside \shppict or \nonshppict
     bool listText = false;      // inside \listtext or \pntext: a list item's marker as text
     Destination choiceOuter = Destination::Body; // where the \ud part of an \upr goes
+    // Properties the group set itself since \pard (paragraph) or \plain (characters),
+    // one bit per Property: a style applied after them leaves them as they are.
+    quint32 explicitProperties = 0;
+    bool shapeText = false;      // the text of a shape or drawing object: placed at its anchor
+    bool anchorInTable = false;  // that anchor is in a table cell
+    bool shapeInstanceRead = false; // this \shp had its \shpinst: \shprslt repeats it
+    bool note = false;           // inside \footnote
 };
 
 } // namespace quelt::rtf

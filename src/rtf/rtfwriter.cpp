@@ -5,10 +5,12 @@
 #include "rtf/rtfcodepages.h"
 #include "rtf/rtffields.h"
 #include "rtf/rtflists.h"
+#include "rtf/rtfnotes.h"
 #include "rtf/rtfpicture.h"
 #include "rtf/rtftabs.h"
 
 #include <QHash>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -16,6 +18,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -111,6 +114,9 @@ private:
     void writeTable(const QTextTable *table);
     void writeCellContent(const QTextTableCell &cell);
     void writeBlock(const QTextBlock &block, bool inTable, const char *end);
+    bool writeNoteMark(const QTextCharFormat &format, const QString &text, bool inNote);
+    void appendNoteNumbering();
+    void writeNote(int note);
     void openRun(int formatIndex);
     void closeRun();
     void writeText(QStringView text);
@@ -137,7 +143,19 @@ private:
 
     const QByteArray *m_runPrefix = nullptr; // properties of the run group being written
     QString m_openLink;
+
+    // Notes: their paragraphs (gathered after the body on reading) by note, those
+    // with a mark in the text, and those written out at their mark.
+    QHash<int, std::vector<QTextBlock>> m_noteBlocks;
+    QSet<int> m_anchoredNotes;
+    QSet<int> m_writtenNotes;
 };
+
+int noteOfBlock(const QTextBlock &block)
+{
+    const QVariant v = block.blockFormat().property(NoteTextProperty);
+    return v.isValid() ? v.toInt() : -1;
+}
 
 QByteArray Writer::run()
 {
@@ -176,8 +194,15 @@ void Writer::collectTables()
         }
         if (block.length() == 1)
             noteFormat(block.charFormatIndex());
-        for (auto it = block.begin(); !it.atEnd(); ++it)
+        const int note = noteOfBlock(block);
+        if (note >= 0)
+            m_noteBlocks[note].push_back(block);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
             noteFormat(it.fragment().charFormatIndex());
+            const QVariant mark = it.fragment().charFormat().property(NoteMarkProperty);
+            if (note < 0 && mark.isValid())
+                m_anchoredNotes.insert(mark.toInt());
+        }
     }
 }
 
@@ -212,6 +237,7 @@ void Writer::writeHeader()
         m_out += "}\n";
     }
     appendListTables(m_out, m_listStyles);
+    appendNoteNumbering();
     // The base font's size and attributes are the document defaults that \plain
     // returns to; every run also states them, for readers that ignore \defchp.
     m_out += "{\\*\\defchp";
@@ -244,7 +270,12 @@ void Writer::writeFrame(const QTextFrame *frame)
                 writeFrame(child);
             continue;
         }
-        writeBlock(it.currentBlock(), false, "\\par\n");
+        const QTextBlock block = it.currentBlock();
+        // Notes are written at their marks; the rule above them goes with them.
+        if (m_anchoredNotes.contains(noteOfBlock(block))
+            || (!m_anchoredNotes.isEmpty() && block.blockFormat().hasProperty(NoteSeparatorProperty)))
+            continue;
+        writeBlock(block, false, "\\par\n");
     }
 }
 
@@ -397,7 +428,13 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *end)
                 openLink(href);
         }
         openRun(fragment.charFormatIndex());
-        const QString text = fragment.text();
+        QString text = fragment.text();
+        if (format.hasProperty(NoteMarkProperty) && writeNoteMark(format, text, noteOfBlock(block) >= 0)) {
+            text = text.mid(format.stringProperty(NoteMarkTextProperty).size());
+            if (text.isEmpty())
+                continue;
+            openRun(fragment.charFormatIndex());
+        }
         if (format.isImageFormat()) {
             for (QChar c : text) {
                 if (c == QChar::ObjectReplacementCharacter)
@@ -410,6 +447,81 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *end)
     closeRun();
     closeLink();
     m_out += end;
+}
+
+// A note's mark: an automatic number (\chftn) or the mark as it is, then, in the
+// body, the note itself. False when the text does not start with the mark.
+bool Writer::writeNoteMark(const QTextCharFormat &format, const QString &text, bool inNote)
+{
+    const QString mark = format.stringProperty(NoteMarkTextProperty);
+    const int note = format.intProperty(NoteMarkProperty);
+    if (mark.isEmpty() || !text.startsWith(mark))
+        return false;
+    if (!inNote && (!m_noteBlocks.contains(note) || m_writtenNotes.contains(note)))
+        return false; // the note's text is gone, or the mark was copied: only text
+    const bool automatic = std::all_of(mark.cbegin(), mark.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+    if (automatic) {
+        m_out += m_runPrefix ? "\\chftn" : "{\\chftn}";
+        if (m_runPrefix)
+            m_out += ' ';
+    } else {
+        writeText(mark);
+    }
+    if (!inNote) {
+        closeRun();
+        writeNote(note);
+    }
+    return true;
+}
+
+// How footnotes and endnotes are numbered, as the marks of their first notes show.
+void Writer::appendNoteNumbering()
+{
+    bool footnoteSeen = false;
+    bool endnoteSeen = false;
+    QList<int> notes = m_noteBlocks.keys();
+    std::sort(notes.begin(), notes.end());
+    for (const int note : notes) {
+        const std::vector<QTextBlock> &blocks = m_noteBlocks[note];
+        if (!m_anchoredNotes.contains(note) || blocks.empty())
+            continue;
+        const bool endnote = blocks.front().blockFormat().boolProperty(NoteEndnoteProperty);
+        bool &seen = endnote ? endnoteSeen : footnoteSeen;
+        if (seen)
+            continue;
+        QString mark;
+        for (auto f = blocks.front().begin(); !f.atEnd() && mark.isEmpty(); ++f)
+            mark = f.fragment().charFormat().stringProperty(NoteMarkTextProperty);
+        const char *style = nullptr;
+        if (mark == u"i")
+            style = "nrlc";
+        else if (mark == u"I")
+            style = "nruc";
+        else if (mark == u"a")
+            style = "nalc";
+        else if (mark == u"A")
+            style = "nauc";
+        if (style) {
+            m_out += endnote ? "\\aftn" : "\\ftn";
+            m_out += style;
+        }
+        seen = true;
+    }
+    if (footnoteSeen || endnoteSeen)
+        m_out += '\n';
+}
+
+void Writer::writeNote(int note)
+{
+    m_writtenNotes.insert(note);
+    const std::vector<QTextBlock> &blocks = m_noteBlocks[note];
+    m_out += "{\\footnote";
+    if (!blocks.empty() && blocks.front().blockFormat().boolProperty(NoteEndnoteProperty))
+        m_out += "\\ftnalt";
+    m_out += '\n';
+    for (size_t i = 0; i < blocks.size(); ++i)
+        writeBlock(blocks[i], false, i + 1 < blocks.size() ? "\\par\n" : "");
+    m_out += "}";
 }
 
 void Writer::openLink(const QString &href)
@@ -561,8 +673,10 @@ void Writer::writePicture(const QTextImageFormat &format)
         appendHexData(format.property(HeldPictureData).toByteArray());
         return;
     }
-    const QVariant resource = m_doc.resource(QTextDocument::ImageResource, QUrl(format.name()));
-    const std::optional<EncodedPicture> picture = encodePicture(resource);
+    const QUrl name(format.name());
+    const QVariant original = m_doc.resource(OriginalPictureResource, originalPictureUrl(format.name()));
+    const std::optional<EncodedPicture> picture =
+        encodePicture(original.isValid() ? original : m_doc.resource(QTextDocument::ImageResource, name));
     if (!picture)
         return;
     QSizeF shown(format.width(), format.height());

@@ -36,13 +36,7 @@ class ViewerPlugin : public QObject, public ViewerModule {
 public:
     ViewerPlugin() { prepareWebEngine(); }
 
-    QWidget *createViewer(QWidget *parent) override { return new frmBrowser(parent); }
-
-    void navigate(QWidget *viewer, const QString &address) override
-    {
-        if (auto *browser = qobject_cast<frmBrowser *>(viewer))
-            browser->Navigate(address);
-    }
+    Viewer *createViewer(ViewerHost &host) override { return new frmBrowser(host); }
 };
 
 } // namespace quelt

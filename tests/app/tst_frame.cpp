@@ -45,7 +45,7 @@ private Q_SLOTS:
         QCOMPARE(frame.mnuArrange->text(), QStringLiteral("&Arrange Icons"));
         QCOMPARE(frame.mnuHelp->title(), QStringLiteral("&Help"));
         QCOMPARE(frame.mnuAbout->text(), QStringLiteral("&About Quelt Editor..."));
-        // The frame's Online menu has the hidden Feedback item; the viewer is not built yet.
+        // The frame's Online menu has the hidden Feedback item.
         auto *feedback = frame.mnuOnline->findChild<QAction *>("mnuFeedback");
         QVERIFY(feedback && !feedback->isVisible());
     }

@@ -1,13 +1,16 @@
 #include "platform/viewermodule.h"
-
+#include "scripteddialoghost.h"
+#include "scriptedprompts.h"
 #include "testfiles.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
-#include <QWidget>
 
 using namespace quelt;
 
@@ -18,6 +21,22 @@ bool engineMapped()
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
 }
+
+class StubHost : public ViewerHost {
+public:
+    ScriptedPrompts scriptedPrompts;
+    ScriptedDialogHost scriptedDialogs;
+    Prompts &prompts() override { return scriptedPrompts; }
+    DialogHost *dialogs() override { return &scriptedDialogs; }
+    QString caption() const override { return QStringLiteral("caption"); }
+    QString publisherBaseAddress() const override { return QStringLiteral("about:blank"); }
+    QMenu *buildOnlineMenu(QWidget *parent, std::function<void(const QString &)>) override
+    {
+        return new QMenu(QStringLiteral("&Online"), parent);
+    }
+    bool canShowAbout() const override { return false; }
+    void showAbout() override {}
+};
 
 } // namespace
 
@@ -33,25 +52,27 @@ private Q_SLOTS:
         QVERIFY(engineMapped());
         QCOMPARE(&viewerModule(), &module); // one instance
 
+        StubHost host;
+        Viewer *viewer = module.createViewer(host);
+        QVERIFY(viewer);
+        QCOMPARE(viewer->window()->windowTitle(), QStringLiteral("caption"));
+        QCOMPARE(viewer->menuBarMenus().size(), 5);
+        QMdiArea area;
+        area.resize(900, 700);
+        area.addSubWindow(viewer->window());
+        area.show();
+        viewer->window()->show();
+
         // A local page, navigated to by its path, arrives in the viewer: its address
         // and its title are those of the file.
         QTemporaryDir dir;
         const QString page = dir.filePath(QStringLiteral("page.html"));
         QVERIFY(writeFile(page, "<html><head><title>Quelt test page</title></head><body>text</body></html>"));
-        QWidget host;
-        host.resize(400, 300);
-        QWidget *viewer = module.createViewer(&host);
-        QVERIFY(viewer);
-        host.show();
-        module.navigate(viewer, page);
-        // The engine's view, found by its properties so the test need not link the engine.
-        QObject *view = nullptr;
-        for (QObject *child : viewer->findChildren<QObject *>()) {
-            if (child->metaObject()->indexOfProperty("url") >= 0 && child->metaObject()->indexOfProperty("title") >= 0)
-                view = child;
-        }
+        viewer->Navigate(page);
+        // The engine's view, reached as a plain object so the test need not link the engine.
+        QObject *view = viewer->window()->findChild<QObject *>(QStringLiteral("WebBrowser"));
         QVERIFY(view);
-        QCOMPARE(view->property("url").toUrl(), QUrl::fromLocalFile(page));
+        QTRY_COMPARE_WITH_TIMEOUT(view->property("url").toUrl(), QUrl::fromLocalFile(page), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(view->property("title").toString(), QStringLiteral("Quelt test page"), 30000);
     }
 };

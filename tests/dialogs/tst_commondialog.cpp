@@ -63,7 +63,7 @@ void TestCommonDialog::parseFilter_data()
     QTest::newRow("save") << kSaveFilter << QStringList{QStringLiteral("Text ")}
                           << QList<QStringList>{{"*.txt", "*.rtf", "*.doc"}};
     QTest::newRow("pictures") << kPictureFilter << QStringList{QStringLiteral("All picture files ")}
-                              << QList<QStringList>{{"*.bmp", "*.gif", "*.jpg", "*.jpeg", "*.ico", "*.cur", "*.wmf", "*.emf"}};
+                              << QList<QStringList>{{"*.ico", "*.gif", "*.jpeg", "*.jpg", "*.bmp", "*.dib", "*.gfif"}};
     QTest::newRow("two entries") << QStringLiteral("Text|*.txt|All files|*.*") << QStringList{"Text", "All files"}
                                  << QList<QStringList>{{"*.txt"}, {"*.*"}};
     QTest::newRow("empty") << QString() << QStringList{} << QList<QStringList>{};
@@ -101,7 +101,7 @@ void TestCommonDialog::qtNameFilters_data()
                           << QStringList{"Text(txt, rtf, wri, log, doc, java) (*.txt *.doc *.log *.rtf *.wri *.java)"};
     QTest::newRow("save") << kSaveFilter << QStringList{"Text (*.txt *.rtf *.doc)"};
     QTest::newRow("pictures") << kPictureFilter
-                              << QStringList{"All picture files (*.bmp *.gif *.jpg *.jpeg *.ico *.cur *.wmf *.emf)"};
+                              << QStringList{"All picture files (*.ico *.gif *.jpeg *.jpg *.bmp *.dib *.gfif)"};
     QTest::newRow("two entries") << QStringLiteral("Text|*.txt|All files|*.*")
                                  << QStringList{"Text (*.txt)", "All files (*.*)"};
     QTest::newRow("entry without patterns dropped") << QStringLiteral("A|*.a|B") << QStringList{"A (*.a)"};

@@ -290,7 +290,7 @@ void TestQtDialogHost::openListsOnlyMatchingFiles_data()
     QTest::newRow("open") << kOpenFilter
                           << QStringList{"a.txt", "b.doc", "c.rtf", "d.wri", "e.log", "f.java"};
     QTest::newRow("save") << kSaveFilter << QStringList{"a.txt", "b.doc", "c.rtf"};
-    QTest::newRow("pictures") << kPictureFilter << QStringList{"g.bmp", "h.jpeg", "i.emf"};
+    QTest::newRow("pictures") << kPictureFilter << QStringList{"g.bmp", "h.jpeg"};
 }
 
 void TestQtDialogHost::openListsOnlyMatchingFiles()

@@ -62,6 +62,8 @@ private Q_SLOTS:
     void convertsToPdf();
     void hostileDocumentsGiveAPdfOrOneFailure_data();
     void hostileDocumentsGiveAPdfOrOneFailure();
+    void rtfToTextShowsMarkersAndNotes_data();
+    void rtfToTextShowsMarkersAndNotes();
     void failures_data();
     void failures();
 
@@ -198,6 +200,52 @@ void TestQueltRtfTool::hostileDocumentsGiveAPdfOrOneFailure()
         QCOMPARE(run.err.count('\n'), 1);
     }
     qDebug("%s: exit %d in %lld ms", qPrintable(QFileInfo(path).fileName()), run.exitCode, clock.elapsed());
+namespace {
+
+// List 1: "1." then "1.1." below it; list 2: "a)"; list 3: bullets.
+const QByteArray kLists =
+    "{\\*\\listtable"
+    "{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}{\\listlevel\\levelnfc0{\\leveltext\\'04\\'00.\\'01.;}}\\listid1}"
+    "{\\list{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'00);}}\\listid2}"
+    "{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}}\\listid3}}"
+    "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}{\\listoverride\\listid3\\ls3}}\n";
+
+} // namespace
+
+void TestQueltRtfTool::rtfToTextShowsMarkersAndNotes_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("list text as written") << QByteArray("\\pard\\ls1{\\listtext 1.\\tab}One\\par\\pard\\ls1{\\listtext 2.\\tab}Two\\par")
+                                          << QStringLiteral("1.\tOne\n2.\tTwo\n");
+    QTest::newRow("markers from the level text")
+        << QByteArray("\\pard\\ls1 One\\par\\pard\\ls1\\ilvl1 Sub\\par\\pard\\ls1\\ilvl1 Sub\\par\\pard\\ls1 Two\\par"
+                      "\\pard\\ls2 x\\par\\pard\\ls2 y\\par\\pard\\ls3 dot\\par\\pard plain\\par")
+        << QStringLiteral("1.\tOne\n1.1.\tSub\n1.2.\tSub\n2.\tTwo\na)\tx\nb)\ty\n\u2022\tdot\nplain\n");
+    QTest::newRow("notes at the end under a separator")
+        << QByteArray("Text{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Note one.}, more"
+                      "{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Note two.}\\par End\\par")
+        << QStringLiteral("Text1, more2\nEnd\n__________\n1 Note one.\n2 Note two.\n");
+    QTest::newRow("text box and symbol")
+        << QByteArray("a{\\shp{\\*\\shpinst{\\sp{\\sn fFilled}{\\sv 0}}{\\shptxt box}}}"
+                      "{\\field{\\*\\fldinst SYMBOL 97 \\\\f \"Symbol\"}{\\fldrslt a}}\\par")
+        << QStringLiteral("a\nbox\n\u03B1\n");
+    QTest::newRow("merged cells once")
+        << QByteArray("\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\cellx3000\\intbl ab\\cell\\cell c\\cell\\row\\pard after")
+        << QStringLiteral("ab\tc\nafter\n");
+}
+
+void TestQueltRtfTool::rtfToTextShowsMarkersAndNotes()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, text);
+    const QString in = m_dir.filePath("markers.rtf");
+    QVERIFY(writeFile(in, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}" + kLists + body + "}"));
+    const QString out = m_dir.filePath("markers.txt");
+    const Run run = runTool({QStringLiteral("convert"), in, out});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(readFile(out)), text);
 }
 
 void TestQueltRtfTool::failures_data()

@@ -43,11 +43,11 @@ private Q_SLOTS:
                               "mnuExit Close Text&Editor"}));
         QCOMPARE(m.mnuEdit->title(), QStringLiteral("&Edit"));
         QCOMPARE(describe(m.mnuEdit),
-                 (QStringList{"mnuInsertImage Insert &Image... (off)", "l13 -", "mnuAL Align &Left (off)",
-                              "mnuAC Align &Center (off)", "mnuAR Align &Right (off)", "l123 -", "mnuFind &Find (off)",
-                              "mnuFindNext Find Next (off)", "l8 -", "mnuCopy C&opy (off)", "mnuCut C&ut (off)",
-                              "mnuPaste P&aste (off)", "l3 -", "mnuSelect &Select All (off)",
-                              "mnuClear Cl&ear All (off)", "l25 -", "mnuRefresh &Refresh"}));
+                 (QStringList{"mnuInsertImage Insert &Image...", "l13 -", "mnuAL Align &Left",
+                              "mnuAC Align &Center", "mnuAR Align &Right", "l123 -", "mnuFind &Find",
+                              "mnuFindNext Find Next", "l8 -", "mnuCopy C&opy", "mnuCut C&ut",
+                              "mnuPaste P&aste", "l3 -", "mnuSelect &Select All",
+                              "mnuClear Cl&ear All", "l25 -", "mnuRefresh &Refresh"}));
         QCOMPARE(m.mnuOnline->title(), QStringLiteral("Online"));
         QCOMPARE(m.mnuWindow->title(), QStringLiteral("&Window"));
         QCOMPARE(describe(m.mnuWindow),
@@ -56,17 +56,25 @@ private Q_SLOTS:
         QCOMPARE(m.mnuHelp->title(), QStringLiteral("&Help"));
         QCOMPARE(describe(m.mnuHelp), (QStringList{"mnuAbout &About Quelt Editor..."}));
         QCOMPARE(describe(m.mnuRClick),
-                 (QStringList{"mnuRInsertImage Insert Image... (off)", "l14 -", "mnuROpen Open...",
+                 (QStringList{"mnuRInsertImage Insert Image...", "l14 -", "mnuROpen Open...",
                               "mnuRSaveAS Save As...", "l10 -", "mnuRPrint Print", "mnuRSend Send...",
-                              "l9 -", "mnuRFont Font (off)", "mnuRBC BackColor (off)", "l6 -",
-                              "mnuRAL Align Left (off)", "mnuRAC Align Center (off)", "mnuRAR Align Right (off)",
-                              "l5 -", "mnuRFind Find (off)", "mnuRFindNext Find Next (off)", "l12 -",
-                              "mnuRCopy Copy (off)", "mnuRCut Cut (off)", "mnuRPaste Paste (off)", "l2 -",
-                              "mnuRSelectAll Select All (off)", "mnuRClear Clear All (off)"}));
-        // No item carries a shortcut yet.
-        for (QMenu *menu : f.primary()->menuBarMenus()) {
-            for (const QAction *action : menu->actions())
-                QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->objectName()));
+                              "l9 -", "mnuRFont Font", "mnuRBC BackColor", "l6 -",
+                              "mnuRAL Align Left", "mnuRAC Align Center", "mnuRAR Align Right",
+                              "l5 -", "mnuRFind Find", "mnuRFindNext Find Next", "l12 -",
+                              "mnuRCopy Copy", "mnuRCut Cut", "mnuRPaste Paste", "l2 -",
+                              "mnuRSelectAll Select All", "mnuRClear Clear All"}));
+        // Find and Find Next are the only items with a shortcut.
+        QList<QMenu *> allMenus = f.primary()->menuBarMenus();
+        allMenus << m.mnuRClick;
+        for (QMenu *menu : allMenus) {
+            for (const QAction *action : menu->actions()) {
+                if (action == m.mnuFind)
+                    QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+                else if (action == m.mnuFindNext)
+                    QCOMPARE(action->shortcut(), QKeySequence(Qt::Key_F3));
+                else
+                    QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->objectName()));
+            }
         }
         // The Online menu has no Feedback item in an editor.
         QVERIFY(!m.mnuOnline->findChild<QAction *>("mnuFeedback"));

@@ -7,7 +7,9 @@
 // the table: paragraph and cell texts, and for every run its bold, italic, underline,
 // strike, colour, size, face and its paragraph's alignment.
 
+#include "office.h"
 #include "testfiles.h"
+#include "rtf/rtfnotes.h"
 #include "rtf/rtfreader.h"
 #include "rtf/rtfwriter.h"
 
@@ -310,69 +312,6 @@ QStringList differences(const QTextDocument &doc, EmptyParagraphs empty)
     return problems;
 }
 
-// ---- The peer ------------------------------------------------------------------------
-
-// LibreOffice headless with a profile of its own, so that it neither meets nor waits
-// for another instance, and each call in a process group of its own, so that a call
-// that hangs is ended with everything it started.
-class Office {
-public:
-    Office() : m_program(QStandardPaths::findExecutable(QStringLiteral("soffice"))) {}
-
-    bool available() const { return !m_program.isEmpty() && m_profile.isValid(); }
-
-    // Converts `input` into `outDir`; `target` is "extension:filter". Returns the
-    // converted file's path, or an empty string with `error` set.
-    QString convert(const QString &input, const QString &target, const QString &outDir, const QString &inFilter,
-                    QString *error)
-    {
-        QStringList args = {
-            QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(m_profile.path()).toString(),
-            QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
-            QStringLiteral("--nodefault"), QStringLiteral("--nolockcheck")};
-        if (!inFilter.isEmpty())
-            args << QStringLiteral("--infilter=") + inFilter;
-        args << QStringLiteral("--convert-to") << target << QStringLiteral("--outdir") << outDir << input;
-
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.setChildProcessModifier([] { ::setsid(); });
-        process.start(m_program, args);
-        if (!process.waitForStarted(30000)) {
-            *error = QStringLiteral("soffice did not start: ") + process.errorString();
-            return {};
-        }
-        const qint64 group = process.processId();
-        const bool finished = process.waitForFinished(kCallTimeoutMs);
-        // Whatever the call left behind in its group goes with it.
-        ::kill(-pid_t(group), SIGKILL);
-        if (!finished) {
-            process.waitForFinished(5000);
-            *error = QStringLiteral("soffice took longer than %1 s").arg(kCallTimeoutMs / 1000);
-            return {};
-        }
-        const QString extension = target.section(QLatin1Char(':'), 0, 0);
-        const QString output = QDir(outDir).filePath(QFileInfo(input).completeBaseName() + QLatin1Char('.') + extension);
-        if (process.exitCode() != 0 || !QFileInfo::exists(output)) {
-            *error = QStringLiteral("soffice failed (status %1): %2")
-                         .arg(process.exitCode())
-                         .arg(QString::fromLocal8Bit(process.readAll()).trimmed());
-            return {};
-        }
-        return output;
-    }
-
-private:
-    static constexpr int kCallTimeoutMs = 180000; // the first call also sets the profile up
-
-    QString m_program;
-    QTemporaryDir m_profile;
-};
-
-const QString kToHtml = QStringLiteral("html:HTML (StarWriter)");
-const QString kToRtf = QStringLiteral("rtf:Rich Text Format");
-const QString kFromHtml = QStringLiteral("HTML (StarWriter)");
-
 } // namespace
 
 class TestInteropLibreOffice : public QObject {
@@ -386,6 +325,9 @@ private Q_SLOTS:
     void libreOfficeRtfOpensHere();
     void ourRtfSurvivesLibreOfficeRoundTrip();
     void listsAndTabStopsSurviveLibreOfficeRoundTrip();
+    void constructsReadAsLibreOfficeReadsThem_data();
+    void constructsReadAsLibreOfficeReadsThem();
+    void ourFootnoteIsLibreOfficesFootnote();
 
 private:
     QString work(const QString &name) const { return m_work.filePath(name); }
@@ -568,6 +510,125 @@ void TestInteropLibreOffice::listsAndTabStopsSurviveLibreOfficeRoundTrip()
     QCOMPARE(tabs[0].type, QTextOption::LeftTab);
     QCOMPARE(qRound(tabs[1].position), 300);
     QCOMPARE(tabs[1].type, QTextOption::RightTab);
+}
+
+// Constructs as other writers write them, read here and by LibreOffice (its reading
+// saved as HTML, read by Qt): the texts that matter are in both readings, the words
+// that must not be text are in neither, and a paragraph's alignment is the same.
+void TestInteropLibreOffice::constructsReadAsLibreOfficeReadsThem_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    QTest::addColumn<QString>("rightAligned"); // a paragraph both must read as right-aligned
+
+    const QByteArray head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}}\n";
+    QTest::newRow("alignment through a style")
+        << head + "{\\stylesheet{\\s0\\ql Normal;}{\\s28\\ql\\sbasedon0 Body;}}\n\\pard\\qr\\s28 Styled right\\par\\pard\\s28 Left\\par}"
+        << QStringList{QStringLiteral("Styled right")} << QStringList() << QStringLiteral("Styled right");
+    QTest::newRow("text box")
+        << head + "Before\\par{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright3000\\shpbottom1000\\shpfhdr0\\shpbxcolumn"
+                  "\\shpbypara\\shpwr2\\shpz0{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn fFilled}{\\sv 0}}{\\sp{\\sn fLine}{\\sv 0}}"
+                  "{\\shptxt\\pard Boxed words\\par}}}After\\par}"
+        // LibreOffice's HTML puts the box inside the anchor's first word: "A Boxed words fter".
+        << QStringList{QStringLiteral("Before"), QStringLiteral("Boxed words"), QStringLiteral("fter")}
+        << QStringList{QStringLiteral("fFilled"), QStringLiteral("fLine"), QStringLiteral("shapeType")} << QString();
+    QTest::newRow("quote in a Western font beside a double-byte font")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}"
+                      "{\\f1\\fnil\\fcharset128 MS Mincho;}}\n\\f0 \\'93This\\'94 is \\f1 \\'93\\'fa\\'96\\'7b\\f0  text\\par}")
+        << QStringList{QStringLiteral("\u201CThis\u201D is"), QStringLiteral("\u65E5\u672C")} << QStringList() << QString();
+    QTest::newRow("SYMBOL field")
+        << head + "Angle {\\field{\\*\\fldinst SYMBOL 97 \\\\f \"Symbol\" \\\\s 12}{\\fldrslt\\f0 a}} here\\par}"
+        << QStringList{QStringLiteral("Angle"), QStringLiteral("here")} << QStringList() << QString();
+}
+
+void TestInteropLibreOffice::constructsReadAsLibreOfficeReadsThem()
+{
+    REQUIRE_OFFICE();
+    QFETCH(QByteArray, rtf);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    QFETCH(QString, rightAligned);
+
+    const QString input = work(QStringLiteral("construct.rtf"));
+    QVERIFY(writeFile(input, rtf));
+    const QString outDir = work(QStringLiteral("construct-%1").arg(QTest::currentDataTag()).replace(u' ', u'-'));
+    QVERIFY(QDir().mkpath(outDir));
+    QString error;
+    const QString html = m_office.convert(input, kToHtml, outDir, QString(), &error);
+    QVERIFY2(!html.isEmpty(), qPrintable(error));
+
+    QTextDocument theirs;
+    theirs.setHtml(QString::fromUtf8(readFile(html)));
+    QTextDocument ours;
+    QVERIFY(quelt::rtf::readRtf(rtf, &ours).ok);
+    const QString theirText = normalised(theirs.toPlainText());
+    const QString ourText = normalised(ours.toPlainText());
+    for (const QString &text : present) {
+        QVERIFY2(theirText.contains(text), qPrintable(QStringLiteral("LibreOffice lacks \"%1\": %2").arg(text, theirText)));
+        QVERIFY2(ourText.contains(text), qPrintable(QStringLiteral("we lack \"%1\": %2").arg(text, ourText)));
+    }
+    for (const QString &text : absent) {
+        QVERIFY2(!theirText.contains(text), qPrintable(theirText));
+        QVERIFY2(!ourText.contains(text), qPrintable(ourText));
+    }
+    if (!rightAligned.isEmpty()) {
+        const QTextCursor their = theirs.find(rightAligned);
+        const QTextCursor our = ours.find(rightAligned);
+        QVERIFY(!their.isNull() && !our.isNull());
+        QCOMPARE(alignmentOf(their.block()), Align::Right);
+        QCOMPARE(alignmentOf(our.block()), Align::Right);
+    }
+    // The symbol: the Symbol font's alpha, as Unicode here; LibreOffice shows the field
+    // as its code in the Symbol font (an "a" that font draws as alpha).
+    if (QByteArray(QTest::currentDataTag()) == "SYMBOL field") {
+        QVERIFY2(ourText.contains(QStringLiteral("Angle \u03B1 here")), qPrintable(ourText));
+        QVERIFY2(theirText.contains(QStringLiteral("Angle \u03B1")) || theirText.contains(QStringLiteral("Angle \uF061"))
+                     || theirText.contains(QStringLiteral("Angle a")),
+                 qPrintable(theirText));
+    }
+}
+
+// A footnote written by us is a footnote to LibreOffice: in its HTML the note and its
+// anchor, and in the RTF it writes again, a note that reads back here as a note.
+void TestInteropLibreOffice::ourFootnoteIsLibreOfficesFootnote()
+{
+    REQUIRE_OFFICE();
+    QTextDocument doc;
+    QVERIFY(quelt::rtf::readRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}Body text{\\super\\chftn}"
+                                "{\\footnote\\pard\\plain{\\super\\chftn} The note.} goes on.\\par}",
+                                &doc)
+                .ok);
+    const QString ours = work(QStringLiteral("footnote.rtf"));
+    QVERIFY(writeFile(ours, quelt::rtf::writeRtf(doc)));
+
+    const QString htmlDir = work(QStringLiteral("footnote-html"));
+    QVERIFY(QDir().mkpath(htmlDir));
+    QString error;
+    const QString html = m_office.convert(ours, kToHtml, htmlDir, QString(), &error);
+    QVERIFY2(!html.isEmpty(), qPrintable(error));
+    const QString htmlText = QString::fromUtf8(readFile(html));
+    QVERIFY2(htmlText.contains(QStringLiteral("sdfootnote1anc")), qPrintable(htmlText));
+    QVERIFY2(htmlText.contains(QStringLiteral("id=\"sdfootnote1\"")), qPrintable(htmlText));
+
+    const QString rtfDir = work(QStringLiteral("footnote-rtf"));
+    QVERIFY(QDir().mkpath(rtfDir));
+    const QString rtf = m_office.convert(ours, kToRtf, rtfDir, QString(), &error);
+    QVERIFY2(!rtf.isEmpty(), qPrintable(error));
+    QTextDocument back;
+    QVERIFY(quelt::rtf::readRtf(readFile(rtf), &back).ok);
+    const QTextCursor mark = back.find(QStringLiteral("Body text"));
+    QVERIFY(!mark.isNull());
+    bool anchored = false;
+    bool noted = false;
+    for (QTextBlock b = back.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            anchored = anchored || it.fragment().charFormat().hasProperty(quelt::rtf::NoteMarkProperty);
+        if (b.blockFormat().hasProperty(quelt::rtf::NoteTextProperty) && b.text().contains(QStringLiteral("The note.")))
+            noted = true;
+    }
+    QVERIFY2(anchored && noted, qPrintable(back.toPlainText()));
+    QVERIFY(normalised(back.toPlainText()).startsWith(QStringLiteral("Body text1 goes on.")));
 }
 
 QTEST_MAIN(TestInteropLibreOffice)

@@ -104,6 +104,23 @@ private Q_SLOTS:
         }
     }
 
+    void errorTitleBoxNamesTheFailureInItsTitle()
+    {
+        ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Ignore);
+        Run run;
+        run.failuresLeft = 1;
+        run.number = err::FileNotFound;
+        const StepRetryOutcome result = quelt::stepRetry(prompts, CancelRule::EndsCommand, RetryBox::ErrorTitle,
+                                                         {run.step("a", true), run.step("b", false)});
+        QCOMPARE(int(result), int(StepRetryOutcome::Completed));
+        QCOMPARE(run.log, QStringList({"a", "b"}));
+        QCOMPARE(prompts.shown.size(), 1);
+        QCOMPARE(prompts.shown.at(0).title, QStringLiteral("ERROR:  File not found"));
+        QCOMPARE(prompts.shown.at(0).text, QStringLiteral("53 File not found"));
+        QCOMPARE(prompts.shown.at(0).style, MsgStyle::CriticalAbortRetryIgnore);
+    }
+
     void unhandledFailureIsShownAndSwallowed()
     {
         ScriptedPrompts prompts;

@@ -1,5 +1,6 @@
 #include "documentmodel.h"
 
+#include "rtf/rtfnotes.h"
 #include "rtf/rtfpicture.h"
 
 #include <QImage>
@@ -52,6 +53,8 @@ QString attributes(const QTextCharFormat &f, const QFont &base)
         a << QStringLiteral("sub");
     if (f.isAnchor() && !f.anchorHref().isEmpty())
         a << QStringLiteral("href=") + f.anchorHref();
+    if (f.hasProperty(quelt::rtf::NoteMarkProperty))
+        a << QStringLiteral("mark=%1").arg(f.intProperty(quelt::rtf::NoteMarkProperty));
     return a.isEmpty() ? QString() : u'{' + a.join(u',') + u'}';
 }
 
@@ -143,6 +146,12 @@ QString block(const QTextDocument &doc, const QTextBlock &b, ListNumbers &lists)
     }
     if (!tabs.isEmpty())
         battrs << QStringLiteral("tabs=") + tabs.join(u' ');
+    if (bf.hasProperty(quelt::rtf::NoteSeparatorProperty))
+        battrs << QStringLiteral("notes");
+    if (bf.hasProperty(quelt::rtf::NoteTextProperty))
+        battrs << (bf.boolProperty(quelt::rtf::NoteEndnoteProperty) ? QStringLiteral("endnote=%1")
+                                                                     : QStringLiteral("footnote=%1"))
+                      .arg(bf.intProperty(quelt::rtf::NoteTextProperty));
     if (const QTextList *list = b.textList()) {
         const int number = lists.contains(list) ? lists.value(list) : *lists.insert(list, int(lists.size()) + 1);
         battrs << QStringLiteral("list=%1:%2:%3").arg(number).arg(int(list->format().style())).arg(list->format().indent());

@@ -13,6 +13,8 @@ namespace quelt::rtf::test {
 //   P[li=8,list=1:-4:1] "item"   (list 1 in the order lists come, its QTextListFormat
 //                                  style and indent)
 //   T 2x2 [ "a" | "b" || "c" | "" ]
+//   P "text" "1"{sup,mark=0} / P[notes] / P[footnote=0] "1"{sup,mark=0} " note"
+//                                  (a note's mark, the rule above the notes, a note's text)
 // Character attributes are the effective ones that differ from the document's
 // default font; runs with the same attributes are merged, so two documents that show
 // the same content the same way describe the same, however their fragments split.

@@ -31,8 +31,18 @@ private Q_SLOTS:
 
 namespace {
 
-// Generous: only a hang or quadratic work comes near it, even under the sanitizers.
+// Generous: only a hang or quadratic work comes near it. The sanitizers slow
+// everything several times over, and the suite shares two cores with other tests.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUELT_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(QUELT_UNDER_ASAN)
+constexpr qint64 TimeLimitMs = 90000;
+#else
 constexpr qint64 TimeLimitMs = 20000;
+#endif
 
 struct Expectation {
     bool listed = false;

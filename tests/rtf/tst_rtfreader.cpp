@@ -34,6 +34,12 @@ private Q_SLOTS:
     void codePages();
     void fieldsAndDestinations_data();
     void fieldsAndDestinations();
+    void symbolFields_data();
+    void symbolFields();
+    void shapes_data();
+    void shapes();
+    void notes_data();
+    void notes();
     void tables_data();
     void tables();
     void tableFormat();
@@ -127,6 +133,13 @@ void TestRtfReader::paragraphs_data()
                          "P[center] \"Title\"{pt=16,b}\nP \"body \" \"em\"{i}"}},
         {"list text is shown", {"{\\pntext\\f0 1.\\tab}one\\par{\\listtext 2.\\tab}two",
                                 "P \"1.\\tone\"\nP \"2.\\ttwo\""}},
+        {"explicit alignment before the style wins", {"{\\stylesheet{\\s28\\ql\\sa120\\fs40 Left;}}\\pard\\qr\\s28 x",
+                                                      "P[right,sa=8] \"x\"{pt=20}"}},
+        {"explicit run properties before a style win", {"{\\stylesheet{\\s1\\fs40\\b0 H;}{\\*\\cs5\\i\\cf1 E;}}\\pard\\b\\s1 a {\\i0\\cs5 b}",
+                                                        "P \"a \"{pt=20,b} \"b\"{pt=20,b,fg=#ff0000}"}},
+        {"pard ends what the paragraph set", {"{\\stylesheet{\\s28\\qc C;}}\\qr a\\par\\pard\\s28 b\\par\\pard\\qj\\plain\\s28 c",
+                                              "P[right] \"a\"\nP[center] \"b\"\nP[justify] \"c\""}},
+        {"distributed is justified", {"\\qd a\\par\\pard\\qt b", "P[justify] \"a\"\nP[justify] \"b\""}},
         {"lengths past a page are read as a page",
          {"\\li100000000\\ri-100000000\\fi-2147483648\\sb100000000\\sa-5 a\\par\\pard\\sl-2147483648 b\\par\\pard\\sl2147483647 c",
           "P[li=2112,ri=-2112,fi=-2112,sb=2112] \"a\"\nP[lh=2:2112] \"b\"\nP[lh=3:2112] \"c\""}},
@@ -315,6 +328,15 @@ void TestRtfReader::codePages_data()
         {"font name in the font's code page",
          {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset128 \\'82\\'6c\\'82\\'72 X;}}\\f1 x}", QStringLiteral("P \"x\"{font=\uFF2D\uFF33 X}")}},
         {"symbol font bullet", {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset2 Symbol;}}{\\f1 \\'b7}\\tab x}", QStringLiteral("P \"\u2022\"{font=Symbol} \"\\tx\"")}},
+        {"Western font beside double-byte fonts",
+         {"{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\froman\\fcharset0 Times;}{\\f1\\fnil\\fcharset128 Mincho;}}\\f0 \\'93This\\'94 \\f1 \\'82\\'a0}",
+          QStringLiteral("P \"\u201CThis\u201D \" \"\u3042\"{font=Mincho}")}},
+        {"double-byte document page with only ANSI fonts",
+         {"{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset0 SimSun;}}\\f0 \\'d6\\'d0}", QStringLiteral("P \"\u4E2D\"")}},
+        {"lead byte as text, trail byte escaped",
+         {QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset128 J;}}\\f1 \x82\\'a0\\'82\xa0}"), QStringLiteral("P \"\u3042\u3042\"{font=J}")}},
+        {"lead byte before a group of the same font",
+         {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset128 J;}}\\f1 \\'82{\\'a0}}", QStringLiteral("P \"\u3042\"{font=J}")}},
         {"font entries without groups", {"{\\rtf1\\ansi{\\fonttbl\\f0 A;\\f1\\fcharset204 B;}\\f1 \\'e0}", QStringLiteral("P \"\u0430\"{font=B}")}},
     });
 }
@@ -338,7 +360,7 @@ void TestRtfReader::fieldsAndDestinations_data()
         {"other fields show their result", {"{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}} of {\\field{\\*\\fldinst NUMPAGES}}", R"(P "3 of ")"}},
         {"ignorable destinations", {"a{\\*\\generator X;}{\\*\\unknown{\\b U}}{\\*\\bkmkstart m}b", R"(P "ab")"}},
         {"known skipped destinations",
-         {"{\\info{\\title T}{\\author A}}{\\header H}{\\footer F}{\\footnote N}{\\annotation C}a{\\xe E}{\\tc T}b", R"(P "ab")"}},
+         {"{\\info{\\title T}{\\author A}}{\\header H}{\\footer F}{\\annotation C}a{\\xe E}{\\tc T}b", R"(P "ab")"}},
         {"unknown words are ignored, their text is kept", {"{\\foo x}\\bar1 y", R"(P "xy")"}},
         {"binary data in a skipped group", {"a{\\*\\blob\\bin4 }}{{}b", R"(P "ab")"}},
         {"object shows its result", {"{\\object\\objemb{\\*\\objclass Paint}{\\objdata 0102}{\\result x}}", R"(P "x")"}},
@@ -347,6 +369,92 @@ void TestRtfReader::fieldsAndDestinations_data()
 }
 
 void TestRtfReader::fieldsAndDestinations()
+{
+    compareModel();
+}
+
+void TestRtfReader::symbolFields_data()
+{
+    addRows({
+        {"Symbol font letter as its Unicode letter",
+         {"a{\\field{\\*\\fldinst SYMBOL 97 \\\\f \"Symbol\" \\\\s 14}{\\fldrslt{\\f2\\fs28 a}}}b",
+          QStringLiteral("P \"a\" \"\u03B1\"{pt=14} \"b\"")}},
+        {"symbol font picture in its font",
+         {"{\\field{\\*\\fldinst{SYMBOL 252 \\\\f \"Wingdings\" \\\\s 5}}{\\fldrslt\\f3\\fs10 \\'fc}}",
+          QStringLiteral("P \"\uF0FC\"{font=Wingdings,pt=5}")}},
+        {"hexadecimal code without a result", {"{\\field{\\*\\fldinst SYMBOL 0xA9}}x", QStringLiteral("P \"\u00A9x\"")}},
+        {"Unicode code", {"{\\field{\\*\\fldinst SYMBOL 8364 \\\\u}{\\fldrslt ?}}", QStringLiteral("P \"\u20AC\"")}},
+        {"font from the font table", {"{\\field{\\*\\fldinst SYMBOL 65 \\\\f \"Courier New\"}}", R"(P "A"{font=Courier New})"}},
+        {"damaged instruction shows the result", {"{\\field{\\*\\fldinst SYMBOL x1}{\\fldrslt r}}", R"(P "r")"}},
+    });
+}
+
+void TestRtfReader::symbolFields()
+{
+    compareModel();
+}
+
+void TestRtfReader::shapes_data()
+{
+    const QByteArray png = hex(imageFile(4, 3, Qt::red, "png"));
+    addRows({
+        {"text box with its fallback",
+         {"a\\par{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000\\shpbottom800\\shpwr2{\\sp{\\sn shapeType}{\\sv 202}}"
+          "{\\sp{\\sn fFilled}{\\sv 0}}{\\shptxt \\pard\\plain\\qc\\b box text\\par}}{\\shprslt{\\*\\do\\dobxcolumn\\dptxbx"
+          "{\\dptxbxtext\\pard box text\\par}}}}b",
+          "P \"a\"\nP[center] \"box text\"{b}\nP \"b\""}},
+        {"shape properties are no text", {"x{\\shp{\\shpinst{\\sp{\\sn fFilled}{\\sv 0}}{\\sp{\\sn fLine}{\\sv 0}}}}y", R"(P "xy")"}},
+        {"anchored inside a paragraph",
+         {"\\qr before {\\shp{\\*\\shpinst{\\shptxt inside}}} after", "P[right] \"before \"\nP[right] \"inside\"\nP[right] \" after\""}},
+        {"old drawing object", {"a{\\*\\do\\dobxcolumn\\dobypara\\dptxbx{\\dptxbxtext\\pard old box\\par}\\dpx0\\dpy0\\dpxsize2000}b",
+                                "P \"a\"\nP \"old box\"\nP \"b\""}},
+        {"result shown without an instance", {"{\\shp{\\shprslt fallback}}", R"(P "fallback")"}},
+        {"positioned frame", {"\\pard\\pvpara\\phmrg\\posx1440\\posy0\\absw2000\\dxfrtext180 framed\\par\\pard body",
+                              "P \"framed\"\nP \"body\""}},
+        {"picture of a shape",
+         {"{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " + png
+              + "}}}}{\\shprslt{\\*\\do\\dobxcolumn{\\pict\\wmetafile8 01}}}}",
+          "P <img 4x3 #ff0000 @4x3>"}},
+        {"other picture properties are not shown",
+         {"a{\\shp{\\*\\shpinst{\\sp{\\sn fillBlip}{\\sv {\\pict\\pngblip " + png + "}}}}}b", R"(P "ab")"}},
+        {"text box in a table cell",
+         {"\\trowd\\cellx3000\\pard\\intbl a{\\shp{\\*\\shpinst{\\shptxt\\pard box\\par}}}\\cell\\row\\pard z",
+          "P\nT 1x1 [ P \"a\" / P \"box\" / P ]\nP \"z\""}},
+        {"table in a text box is flattened",
+         {"{\\shp{\\*\\shpinst{\\shptxt\\trowd\\cellx1000\\cellx2000\\intbl c1\\cell c2\\cell\\row}}}after",
+          "P \"c1\"\nP \"c2\"\nP \"after\""}},
+        {"group shape", {"{\\shpgrp{\\*\\shpinst{\\shp{\\*\\shpinst{\\shptxt one}}}{\\shp{\\*\\shpinst{\\shptxt two}}}}}",
+                         "P \"one\"\nP \"two\""}},
+    });
+}
+
+void TestRtfReader::shapes()
+{
+    compareModel();
+}
+
+void TestRtfReader::notes_data()
+{
+    addRows({
+        {"footnote as a word processor writes it",
+         {"Text{\\cs15\\super\\chftn}{\\footnote\\pard\\plain\\s16{\\cs15\\super\\chftn} Note text.}\\par More\\par",
+          "P \"Text\" \"1\"{sup,mark=0}\nP \"More\"\nP[notes]\nP[footnote=0] \"1\"{sup,mark=0} \" Note text.\""}},
+        {"endnotes numbered apart, in the document's numbering",
+         {"\\aftnnrlc a{\\super\\chftn}{\\footnote\\ftnalt\\pard{\\super\\chftn} end}b{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} foot}",
+          "P \"a\" \"i\"{sup,mark=0} \"b\" \"1\"{sup,mark=1}\nP[notes]\nP[endnote=0] \"i\"{sup,mark=0} \" end\"\nP[footnote=1] \"1\"{sup,mark=1} \" foot\""}},
+        {"note without marks gets one",
+         {"a{\\footnote b\\par c}d", "P \"a\" \"1\"{sup,mark=0} \"d\"\nP[notes]\nP[footnote=0] \"1\"{sup,mark=0} \" b\"\nP[footnote=0] \"c\""}},
+        {"note in a table cell",
+         {"\\trowd\\cellx1000\\pard\\intbl x{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} n}\\cell\\row\\pard y",
+          "P\nT 1x1 [ P \"x\" \"1\"{sup,mark=0} ]\nP \"y\"\nP[notes]\nP[footnote=0] \"1\"{sup,mark=0} \" n\""}},
+        {"note in a note is part of it",
+         {"a{\\super\\chftn}{\\footnote{\\super\\chftn} outer{\\footnote inner} end}", "P \"a\" \"1\"{sup,mark=0}\nP[notes]\nP[footnote=0] \"1\"{sup,mark=0} \" outerinner end\""}},
+        {"mark without a note is text", {"a{\\super\\chftn} b", R"(P "a" "1"{sup} " b")"}},
+        {"separators are not text", {"{\\*\\ftnsep\\chftnsep}{\\*\\ftnsepc\\chftnsepc}a", R"(P "a")"}},
+    });
+}
+
+void TestRtfReader::notes()
 {
     compareModel();
 }

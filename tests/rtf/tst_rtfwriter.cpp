@@ -31,6 +31,9 @@ private Q_SLOTS:
     void listsWithoutListSupport();
     void pictureKeepsJpegData();
     void missingPictureIsLeftOut();
+    void notesWrittenAsNotes();
+    void editedNotes_data();
+    void editedNotes();
 };
 
 namespace {
@@ -451,6 +454,88 @@ void TestRtfWriter::missingPictureIsLeftOut()
     QTextDocument copy;
     QVERIFY(readRtf(writeRtf(original), &copy).ok);
     QCOMPARE(describeDocument(copy), QStringLiteral("P \"ab\""));
+}
+
+namespace {
+
+const QByteArray NotesDocument = rtfDocument(
+    "\\aftnnrlc Body{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Foot {\\b bold}\\par second}"
+    " and{\\super\\chftn}{\\footnote\\ftnalt\\pard\\plain{\\super\\chftn} End.}\\par After\\par");
+
+} // namespace
+
+// Notes read from a file are written back as \footnote groups at their marks, not as
+// paragraphs after the body, and read back as the same notes.
+void TestRtfWriter::notesWrittenAsNotes()
+{
+    QTextDocument original;
+    QVERIFY(readRtf(NotesDocument, &original).ok);
+    const QString model = describeDocument(original);
+    QVERIFY2(model.contains(QStringLiteral("P[notes]")), qPrintable(model));
+
+    const QByteArray rtf = writeRtf(original);
+    QVERIFY2(rtf.contains("\\chftn }{\\footnote\n\\pard"), rtf.constData());
+    QVERIFY(rtf.contains("\\aftnnrlc")); // endnotes numbered i, ii, iii as they were
+    QVERIFY(rtf.contains("{\\footnote\\ftnalt"));
+    QCOMPARE(rtf.count("{\\footnote"), 2);
+    QVERIFY(rtf.indexOf("Foot") < rtf.indexOf("After")); // in the body, not after it
+
+    QTextDocument copy;
+    QVERIFY(readRtf(rtf, &copy).ok);
+    QCOMPARE(describeDocument(copy), model);
+}
+
+// What the user did to a note in the editor: the note's text deleted (its mark stays
+// as text), text typed after a mark (it stays text), a mark deleted (the note's text
+// stays as paragraphs).
+void TestRtfWriter::editedNotes_data()
+{
+    QTest::addColumn<QString>("remove"); // text to delete
+    QTest::addColumn<QString>("insertAfter"); // text after which "typed" is inserted
+    QTest::addColumn<int>("notes");      // \footnote groups written
+    QTest::addColumn<QString>("plainText");
+
+    QTest::newRow("unchanged") << QString() << QString() << 2
+                               << QStringLiteral("Body1 andi\nAfter\n\n1 Foot bold\nsecond\ni End.");
+    QTest::newRow("text typed after a mark") << QString() << QStringLiteral("Body1") << 2
+                                             << QStringLiteral("Body1typed andi\nAfter\n\n1 Foot bold\nsecond\ni End.");
+    QTest::newRow("note text deleted") << QStringLiteral("\ni End.") << QString() << 1
+                                       << QStringLiteral("Body1 andi\nAfter\n\n1 Foot bold\nsecond");
+    QTest::newRow("mark deleted") << QStringLiteral("Body1") << QString() << 1
+                                  << QStringLiteral(" andi\nAfter\n1 Foot bold\nsecond\n\ni End.");
+}
+
+void TestRtfWriter::editedNotes()
+{
+    QFETCH(QString, remove);
+    QFETCH(QString, insertAfter);
+    QFETCH(int, notes);
+    QFETCH(QString, plainText);
+    QTextDocument doc;
+    QVERIFY(readRtf(NotesDocument, &doc).ok);
+    if (!remove.isEmpty()) {
+        // A leading line end: the paragraph goes with the break before it.
+        QTextCursor found = doc.find(remove.startsWith(u'\n') ? remove.mid(1) : remove);
+        QVERIFY(!found.isNull());
+        if (remove.startsWith(u'\n')) {
+            const int end = found.selectionEnd();
+            found.setPosition(found.selectionStart() - 1);
+            found.setPosition(end, QTextCursor::KeepAnchor);
+        }
+        found.removeSelectedText();
+    }
+    if (!insertAfter.isEmpty()) {
+        QTextCursor found = doc.find(insertAfter);
+        QVERIFY(!found.isNull());
+        QTextCursor at(&doc);
+        at.setPosition(found.selectionEnd());
+        at.insertText(QStringLiteral("typed")); // takes the mark's format, as typing does
+    }
+    const QByteArray rtf = writeRtf(doc);
+    QCOMPARE(rtf.count("{\\footnote"), notes);
+    QTextDocument copy;
+    QVERIFY(readRtf(rtf, &copy).ok);
+    QCOMPARE(copy.toPlainText().replace(QChar::ParagraphSeparator, u'\n'), plainText);
 }
 
 QTEST_MAIN(TestRtfWriter)

@@ -10,11 +10,21 @@
 #include "scriptedprompts.h"
 
 #include <QDir>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+
+// The menu bar entries of a window's menus, as the frame's menu bar holds them.
+inline QList<QAction *> menuActions(const QList<QMenu *> &menus)
+{
+    QList<QAction *> actions;
+    for (QMenu *m : menus)
+        actions << m->menuAction();
+    return actions;
+}
 
 // A frame with scripted prompts and dialogs, living in a temporary application
 // folder; "end the program" only counts.

@@ -23,4 +23,4 @@ inline const QString kOpenFilter =
     QStringLiteral("Text(txt, rtf, wri, log, doc, java) |*.txt;*.doc;*.log; *.rtf; *.wri; *.java;");
 inline const QString kSaveFilter = QStringLiteral("Text |*.txt; *.rtf; *.doc");
 inline const QString kPictureFilter =
-    QStringLiteral("All picture files |*.bmp;*.gif;*.jpg;*.jpeg;*.ico;*.cur;*.wmf;*.emf;");
+    QStringLiteral("All picture files |*.ico; *.gif; *.jpeg; *.jpg; *.bmp; *.dib; *.gfif;");

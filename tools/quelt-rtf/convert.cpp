@@ -4,11 +4,16 @@
 #include "rtf/documentpdf.h"
 
 #include <QBuffer>
+#include "rtf/rtfreader.h"
+#include "rtf/rtftextsink.h"
+
+#include <QFile>
 #include <QFileInfo>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+
 
 namespace quelt::tool {
 
@@ -111,6 +116,31 @@ QString writePdfFile(const QString &path, const QTextDocument &doc)
     return writeBytes(path, pdf.data());
 }
 
+// RTF to plain text needs no document: the reader's text sink writes as it reads,
+// from the file mapped into memory. Returns false when `in` is no RTF file that can be
+// read so, for the general way to deal with it (and to report why it cannot be read).
+bool streamRtfToText(const QString &in, const QString &out, QString *error)
+{
+    if (!QFileInfo(in).isFile())
+        return false;
+    QFile file(in);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return false;
+    const uchar *mapped = file.map(0, file.size());
+    const QByteArray data = mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size())
+                                   : file.readAll();
+    if (!rtf::looksLikeRtf(data))
+        return false;
+    const rtf::FileResult saved = rtf::saveFile(out, [&data](QIODevice &output) {
+        rtf::TextSink sink(&output);
+        rtf::readRtf(data, sink);
+        return sink.ok();
+    });
+    if (!saved.ok())
+        *error = writeFailure(out, saved);
+    return true;
+}
+
 } // namespace
 
 OutputFormat formatForPath(const QString &path)
@@ -139,6 +169,8 @@ QString convertFile(const QString &in, const QString &out)
     const OutputFormat format = formatForPath(out);
     if (format == OutputFormat::Unknown)
         return QStringLiteral("cannot write %1: unknown output format (use .rtf, .txt, .html or .pdf)").arg(out);
+    if (QString error; format == OutputFormat::Text && streamRtfToText(in, out, &error))
+        return error;
 
     QTextDocument doc;
     const rtf::FileResult loaded = rtf::loadDocumentFile(in, &doc);

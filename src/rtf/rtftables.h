@@ -1,0 +1,42 @@
+#pragma once
+
+#include "rtf/rtflists.h"
+#include "rtf/rtfstate.h"
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTextListFormat>
+
+namespace quelt::rtf {
+
+struct FontEntry {
+    QString name;
+    int codePage = 0; // 0: the document's code page
+    int charset = -1; // \fcharsetN as given; -1 when none
+};
+
+// What the header and the tables of a document say, shared by the reader and its sink.
+struct DocumentTables {
+    QHash<int, FontEntry> fonts;       // \fonttbl
+    QList<QColor> colours;             // \colortbl; an invalid colour is "automatic"
+    QStringList links;                 // targets of hyperlink fields, by CharState::link
+    int defaultFont = 0;               // \deffN
+    int codePage = 1252;               // \ansicpgN, \mac, \pc, \pca
+    bool doubleByteFonts = false;      // a font of the table has a double-byte charset
+    CharState defaultChar;             // \defchp: what \plain resets to
+    ParaState defaultPara;             // \defpap: what \pard resets to
+    QHash<int, ListDefinition> lists;  // \listtable, by \listidN
+    QHash<int, int> listOverrides;     // \listoverridetable: \lsN to its \listidN
+
+    QString fontName(int font) const;
+    int codePageOf(int font) const;
+    // The style of the paragraph's list level; ListStyleUndefined when it is no list item.
+    QTextListFormat::Style listStyleOf(const ParaState &para) const;
+    // The level's definition, or nullptr when the paragraph is no item of a known list.
+    const ListLevel *listLevelOf(const ParaState &para) const;
+};
+
+} // namespace quelt::rtf

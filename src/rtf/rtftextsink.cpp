@@ -1,0 +1,139 @@
+#include "rtf/rtftextsink.h"
+
+#include "rtf/rtfcontrolwords.h"
+#include "rtf/rtftables.h"
+
+#include <QIODevice>
+
+namespace quelt::rtf {
+
+namespace {
+
+constexpr qsizetype FlushBytes = 1 << 18;
+
+} // namespace
+
+void TextSink::appendText(const QString &text, const CharState &)
+{
+    m_line += text;
+}
+
+void TextSink::appendNoteMark(const QString &mark, const CharState &, int)
+{
+    m_line += mark;
+}
+
+// The paragraph's text, with the marker of a list item whose file gave none as text.
+QString TextSink::paragraphText(const ParaState &para)
+{
+    QString text = std::move(m_line);
+    m_line.clear();
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    if (const ListLevel *level = tables().listLevelOf(para)) {
+        const auto list = tables().lists.constFind(tables().listOverrides.value(para.list));
+        std::array<int, 9> &numbers = m_listNumbers[para.list];
+        const int own = para.listLevel;
+        numbers[size_t(own)] = qMax(numbers[size_t(own)], level->start - 1) + 1;
+        for (size_t deeper = size_t(own) + 1; deeper < numbers.size(); ++deeper)
+            numbers[deeper] = 0;
+        if (!m_listTextSeen && list != tables().lists.cend()) {
+            const QString marker = levelMarker(list->levels, own, numbers.data());
+            if (!marker.isEmpty())
+                text.prepend(marker + u'\t');
+        }
+    }
+    m_listTextSeen = false;
+    return text;
+}
+
+void TextSink::place(Placement placement, const RowDefinition &)
+{
+    const bool table = placement == Placement::Table;
+    if (m_inTable && !table && (!m_cells.isEmpty() || !m_cell.isEmpty()))
+        endTableRow(nullptr); // a row without \row
+    m_inTable = table;
+}
+
+void TextSink::endParagraph(const ParaState &para, const CharState &)
+{
+    QString text = paragraphText(para);
+    if (!m_inTable) {
+        writeLine(text);
+        return;
+    }
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (!m_cell.isEmpty() && !text.isEmpty())
+        m_cell += QLatin1Char(' ');
+    m_cell += text;
+}
+
+void TextSink::endCell(const ParaState &para, const CharState &chr)
+{
+    endParagraph(para, chr);
+    m_cells.append(std::move(m_cell));
+    m_cell.clear();
+}
+
+void TextSink::endRow(const RowDefinition &row)
+{
+    endTableRow(&row);
+}
+
+// A merged cell is written once, where the merge starts.
+void TextSink::endTableRow(const RowDefinition *row)
+{
+    if (!m_cell.isEmpty() || !m_line.isEmpty()) {
+        endParagraph(ParaState{}, CharState{});
+        m_cells.append(std::move(m_cell));
+        m_cell.clear();
+    }
+    QString line;
+    bool first = true;
+    for (qsizetype i = 0; i < m_cells.size(); ++i) {
+        const quint8 merge = row && i < row->cellMerges.size() ? row->cellMerges[i] : quint8(MergeNone);
+        if (merge & (MergeWithPrevious | MergeWithAbove))
+            continue;
+        if (!first)
+            line += QLatin1Char('\t');
+        line += m_cells[i];
+        first = false;
+    }
+    m_cells.clear();
+    writeLine(line);
+}
+
+void TextSink::beginNotes()
+{
+    if (m_inTable)
+        place(Placement::Body, RowDefinition{});
+    writeLine(QLatin1String(NoteSeparator));
+}
+
+void TextSink::finish(const ParaState &para)
+{
+    if (m_inTable)
+        place(Placement::Body, RowDefinition{});
+    if (!m_line.isEmpty() || !m_written)
+        writeLine(paragraphText(para));
+    flush();
+}
+
+void TextSink::writeLine(const QString &line)
+{
+    m_buffer += line.toUtf8();
+    m_buffer += '\n';
+    m_written = true;
+    if (m_buffer.size() >= FlushBytes)
+        flush();
+}
+
+void TextSink::flush()
+{
+    if (m_buffer.isEmpty())
+        return;
+    if (m_ok && m_out->write(m_buffer) != m_buffer.size())
+        m_ok = false;
+    m_buffer.clear();
+}
+
+} // namespace quelt::rtf
