@@ -200,6 +200,8 @@ void TestQueltRtfTool::hostileDocumentsGiveAPdfOrOneFailure()
         QCOMPARE(run.err.count('\n'), 1);
     }
     qDebug("%s: exit %d in %lld ms", qPrintable(QFileInfo(path).fileName()), run.exitCode, clock.elapsed());
+}
+
 namespace {
 
 // List 1: "1." then "1.1." below it; list 2: "a)"; list 3: bullets.
