@@ -78,11 +78,12 @@ frmEditor::frmEditor(EditorHost &host, QWidget *parent)
     m_format = std::make_unique<FormatCommands>(*Rtf, frmEditorCD);
     m_clipboard = std::make_unique<ClipboardCommands>(*Rtf);
     m_picture = std::make_unique<PictureCommands>(*Rtf, frmEditorCD, ImageForRtf, prompts);
-    // Print and Mail join when their commands arrive; until then their buttons are greyed.
     ToolbarTargets targets;
     targets.newPage = [this] { mnuNew_Click(); };
     targets.open = [this] { mnuOpen_Click(); };
     targets.saveAs = [this] { mnuSaveAs_Click(); };
+    targets.print = [this] { mnuPrint_Click(); };
+    targets.mail = [this] { m_mail->sendFromToolbar(); };
     targets.cut = [this] { mnuCut_Click(); };
     targets.copy = [this] { mnuCopy_Click(); };
     targets.paste = [this] { mnuPaste_Click(); };

@@ -61,8 +61,8 @@ private Q_SLOTS:
             got << b.Key() + '|' + b.ToolTipText() + '|' + b.Image() + (b.Enabled() ? "" : " (off)");
         }
         QCOMPARE(got, (QStringList{
-                          "New|New|New", "Open|Open|Open", "Save|Save|Save", "-", "Print|Print|Print (off)",
-                          "Mail|Send|Mail (off)", "-", "Cut|Cut|Cut", "Copy|Copy|Copy", "Paste|Paste|Paste",
+                          "New|New|New", "Open|Open|Open", "Save|Save|Save", "-", "Print|Print|Print",
+                          "Mail|Send|Mail", "-", "Cut|Cut|Cut", "Copy|Copy|Copy", "Paste|Paste|Paste",
                           "Delete|Delete|Delete (off)", "-", "Find|Find|Find", "-", "Bold|Bold|Bold",
                           "Italic|Italic|Italic", "Underline|Underline|Underline",
                           "Strike Through|Strike Through|Strike Through", "-", "Align Left|Align Left|Align Left",
@@ -222,7 +222,7 @@ private Q_SLOTS:
         fillMixed(e->Rtf);
         select(e->Rtf, 0, 5);
         const QString before = e->Rtf->toHtml();
-        for (const char *key : {"Delete", "Justify", "Print", "Mail"}) {
+        for (const char *key : {"Delete", "Justify"}) {
             QToolButton *button = qobject_cast<QToolButton *>(
                 e->Toolbar1->widgetForAction(e->Toolbar1->Buttons(QString::fromLatin1(key)).action()));
             QVERIFY(button && !button->isEnabled());
@@ -265,6 +265,13 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs.shown[0].dialog.DialogTitle, QStringLiteral("Save As"));
         QCOMPARE(f.dialogs.shown[1].dialog.DialogTitle, QStringLiteral("Save As"));
         QCOMPARE(f.dialogs.shown[2].dialog.DialogTitle, QStringLiteral("Open"));
+        // Print shows the printer dialog; Mail is live too (its sequence is the mail
+        // suite's, with a mail client of its own).
+        f.dialogs.cancel();
+        click(e, "Print");
+        QCOMPARE(f.dialogs.shown.size(), 4);
+        QCOMPARE(f.dialogs.shown[3].dialog.DialogTitle, QStringLiteral("Print"));
+        QVERIFY(e->Toolbar1->Buttons(QStringLiteral("Mail")).action()->isEnabled());
         f.prompts.answer(MsgResult::No);
         click(e, "New");
         QCOMPARE(e->Rtf->Text(), QString());
