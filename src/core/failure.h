@@ -32,6 +32,12 @@ inline constexpr int InvalidFileFormat = 321;
 inline constexpr int ElementNotFound = 35601;    // no item of that key in a collection
 inline constexpr int PropertyNotFound = 327; // a settings bag has no value of that name
 inline constexpr int Cancel = 32755;         // the user cancelled a common dialog
+// The mail session's failures (platform/mailsession.h says when each is raised).
+inline constexpr int MailHandOverFailed = 32002;
+inline constexpr int MailLoginFailed = 32003;
+inline constexpr int MailDialogOnly = 32009;
+inline constexpr int MailTooLong = 32012;
+inline constexpr int MailNotSignedOn = 32053;
 } // namespace err
 
 // The one failure type of the program: a number and a description.

@@ -10,12 +10,6 @@ namespace quelt {
 
 namespace {
 
-constexpr int kLoginFailed = 32003;
-constexpr int kNotSignedOn = 32053;
-constexpr int kHandOverFailed = 32002;
-constexpr int kTooLong = 32012;
-constexpr int kDialogOnly = 32009;
-
 // The sessions signed on in this program, by handle.
 QSet<qint32> &liveSessions()
 {
@@ -26,7 +20,7 @@ QSet<qint32> &liveSessions()
 void requireSession(qint32 id)
 {
     if (id == 0 || !liveSessions().contains(id))
-        throw Failure(kNotSignedOn, QStringLiteral("The mail session is not signed on"));
+        throw Failure(err::MailNotSignedOn, QStringLiteral("The mail session is not signed on"));
 }
 
 } // namespace
@@ -39,7 +33,7 @@ MailSession::~MailSession()
 void MailSession::SignOn()
 {
     if (!defaultMailProgram())
-        throw Failure(kLoginFailed, QStringLiteral("No mail program is set up on this desktop"));
+        throw Failure(err::MailLoginFailed, QStringLiteral("No mail program is set up on this desktop"));
     // A session still signed on (its last send was abandoned) is taken up again.
     if (m_id != 0)
         return;
@@ -69,18 +63,18 @@ void MailMessages::Send(bool withDialog)
 {
     requireSession(SessionID);
     if (!withDialog)
-        throw Failure(kDialogOnly, QStringLiteral("A message can only be sent from the mail program's window"));
+        throw Failure(err::MailDialogOnly, QStringLiteral("A message can only be sent from the mail program's window"));
     const QByteArray uri = mailtoUri({RecipAddress, RecipDisplayName, MsgSubject, MsgNoteText});
     // Cutting the message to fit would send something the user did not write.
     if (uri.size() > kLongestHandOver) {
-        throw Failure(kTooLong, QStringLiteral("The message is too long to hand to the mail program: %1 bytes "
+        throw Failure(err::MailTooLong, QStringLiteral("The message is too long to hand to the mail program: %1 bytes "
                                                "once encoded, and at most %2 can be handed over. Nothing was sent.")
                                     .arg(uri.size())
                                     .arg(kLongestHandOver));
     }
     const QString error = startMailProgram(uri);
     if (!error.isEmpty())
-        throw Failure(kHandOverFailed, QStringLiteral("The mail program could not be started: %1").arg(error));
+        throw Failure(err::MailHandOverFailed, QStringLiteral("The mail program could not be started: %1").arg(error));
 }
 
 } // namespace quelt
