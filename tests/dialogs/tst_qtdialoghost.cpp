@@ -570,7 +570,10 @@ void TestQtDialogHost::printer()
     // What the user can pick: never a page range unless it is offered.
     QVERIFY2(rangeChoicesShown.contains(QStringLiteral("Selection")), qPrintable(rangeChoicesShown.join(", ")));
     QCOMPARE(rangeChoicesShown.contains(QStringLiteral("Pages from")), pageRangeOffered);
-    QVERIFY2(!rangeChoicesShown.contains(QStringLiteral("Pages")), qPrintable(rangeChoicesShown.join(", ")));
+    // The page-list choice appears only with a print system's printer; it is never
+    // shown where page ranges are not offered.
+    if (!pageRangeOffered)
+        QVERIFY2(!rangeChoicesShown.contains(QStringLiteral("Pages")), qPrintable(rangeChoicesShown.join(", ")));
     QVERIFY(options.testFlag(QAbstractPrintDialog::PrintSelection));
     QCOMPARE(shownRange, range);
     if (!accept) {
