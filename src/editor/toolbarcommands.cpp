@@ -7,14 +7,14 @@ namespace quelt {
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonRow {
     const char *key; // "" for a separator
     const char *toolTip;
     bool greyed = false; // drawn inactive whatever the targets
 };
 
 // Left to right. Each push button's picture has the key of the button.
-const ButtonSpec kButtons[] = {
+const ButtonRow kButtons[] = {
     {"New", "New"},
     {"Open", "Open"},
     {"Save", "Save"},
@@ -91,15 +91,15 @@ ToolbarCommands::ToolbarCommands(Toolbar &toolbar, RichTextBox &rtf, ToolbarTarg
 void ToolbarCommands::build(Toolbar &toolbar, const ToolbarTargets &targets)
 {
     toolbar.setImageList(&imlToolbarIcons());
-    for (const ButtonSpec &spec : kButtons) {
-        const QString key = QString::fromLatin1(spec.key);
+    for (const ButtonRow &row : kButtons) {
+        const QString key = QString::fromLatin1(row.key);
         if (key.isEmpty()) {
             toolbar.addButton(QString(), QString(), QString(), ButtonStyle::Separator);
             continue;
         }
         const std::function<void()> *target = targetOf(targets, key);
-        const bool active = !spec.greyed && (!target || *target);
-        toolbar.addButton(key, QString::fromLatin1(spec.toolTip), key, ButtonStyle::Default, active);
+        const bool active = !row.greyed && (!target || *target);
+        toolbar.addButton(key, QString::fromLatin1(row.toolTip), key, ButtonStyle::Default, active);
     }
 }
 
