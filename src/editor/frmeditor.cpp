@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMenu>
-#include <cmath>
 
 namespace quelt {
 
@@ -37,15 +36,6 @@ constexpr double kToolbarHeight = 330;
 // The layout rule: the text area is the outer size less these.
 constexpr double kLayoutHeightAllowance = 750;
 constexpr double kLayoutWidthAllowance = 100;
-// Outer sizes and places beyond this are refused as no window can have them.
-constexpr double kLargestMeasure = 1.0e6;
-
-int checkedPixels(double twips, bool mayBeNegative, double (*perPixel)())
-{
-    if (!std::isfinite(twips) || std::fabs(twips) > kLargestMeasure || (!mayBeNegative && twips < 0))
-        fail(err::InvalidPropertyValue);
-    return int(std::lround(twips / perPixel()));
-}
 
 } // namespace
 
@@ -198,10 +188,10 @@ double frmEditor::Height() const { return pixelsToTwipsY(height()); }
 double frmEditor::Left() const { return pixelsToTwipsX(x()); }
 double frmEditor::Top() const { return pixelsToTwipsY(y()); }
 
-void frmEditor::setWidth(double twips) { resize(checkedPixels(twips, false, twipsPerPixelX), height()); }
-void frmEditor::setHeight(double twips) { resize(width(), checkedPixels(twips, false, twipsPerPixelY)); }
-void frmEditor::setLeft(double twips) { move(checkedPixels(twips, true, twipsPerPixelX), y()); }
-void frmEditor::setTop(double twips) { move(x(), checkedPixels(twips, true, twipsPerPixelY)); }
+void frmEditor::setWidth(double twips) { resize(lengthToPixelsX(twips), height()); }
+void frmEditor::setHeight(double twips) { resize(width(), lengthToPixelsY(twips)); }
+void frmEditor::setLeft(double twips) { move(placeToPixelsX(twips), y()); }
+void frmEditor::setTop(double twips) { move(x(), placeToPixelsY(twips)); }
 
 WindowState frmEditor::windowStateValue() const
 {

@@ -17,11 +17,13 @@ double logicalDpi(bool horizontal)
     return dpi > 0 ? dpi : 96.0;
 }
 
-constexpr double kLargestLength = 1.0e6;
+constexpr double kLargestMeasure = 1.0e6;
 
-int checkedLength(double twips, double twipsPerPixel)
+enum class Sign { NonNegative, Any };
+
+int checkedPixels(double twips, Sign sign, double twipsPerPixel)
 {
-    if (!std::isfinite(twips) || twips < 0 || twips > kLargestLength)
+    if (!std::isfinite(twips) || std::fabs(twips) > kLargestMeasure || (sign == Sign::NonNegative && twips < 0))
         fail(err::InvalidPropertyValue);
     return int(std::lround(twips / twipsPerPixel));
 }
@@ -35,8 +37,10 @@ int twipsToPixelsX(double twips) { return int(std::lround(twips / twipsPerPixelX
 int twipsToPixelsY(double twips) { return int(std::lround(twips / twipsPerPixelY())); }
 double pixelsToTwipsX(int pixels) { return pixels * twipsPerPixelX(); }
 double pixelsToTwipsY(int pixels) { return pixels * twipsPerPixelY(); }
-int lengthToPixelsX(double twips) { return checkedLength(twips, twipsPerPixelX()); }
-int lengthToPixelsY(double twips) { return checkedLength(twips, twipsPerPixelY()); }
+int lengthToPixelsX(double twips) { return checkedPixels(twips, Sign::NonNegative, twipsPerPixelX()); }
+int lengthToPixelsY(double twips) { return checkedPixels(twips, Sign::NonNegative, twipsPerPixelY()); }
+int placeToPixelsX(double twips) { return checkedPixels(twips, Sign::Any, twipsPerPixelX()); }
+int placeToPixelsY(double twips) { return checkedPixels(twips, Sign::Any, twipsPerPixelY()); }
 
 QRect twipsRect(double left, double top, double width, double height)
 {

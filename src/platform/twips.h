@@ -20,6 +20,10 @@ double pixelsToTwipsY(int pixels);
 // absurd length raises "Invalid property value": no window can take it.
 int lengthToPixelsX(double twips);
 int lengthToPixelsY(double twips);
+// A window's place in twips as pixels: it may be negative (off the left or top),
+// but not infinite or absurd.
+int placeToPixelsX(double twips);
+int placeToPixelsY(double twips);
 // A control's place given in twips, in pixels.
 QRect twipsRect(double left, double top, double width, double height);
 
