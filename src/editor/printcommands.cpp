@@ -2,6 +2,7 @@
 
 #include "platform/commondialog.h"
 #include "platform/policies.h"
+#include "platform/prompts.h"
 #include "platform/richtextbox.h"
 
 namespace quelt {
@@ -14,6 +15,7 @@ PrintCommands::PrintCommands(RichTextBox &rtf, CommonDialog &dialog, Prompts &pr
 void PrintCommands::print()
 {
     CommonDialog &cd = m_dialog;
+    QString missingGlyphs;
     stepRetry(m_prompts, CancelRule::EndsCommand,
               {
                   [&] { cd.DialogTitle = QStringLiteral("Print"); },
@@ -23,8 +25,11 @@ void PrintCommands::print()
                   // alone when SelPrint runs.
                   [&] { cd.Flags = m_rtf.SelLength() == 0 ? cd.Flags : cd.Flags + cdl::PrintSelection; },
                   [&] { cd.ShowPrinter(); },
-                  [&] { m_rtf.SelPrint(cd.hDC.get()); },
+                  [&] { missingGlyphs = m_rtf.SelPrint(cd.hDC.get()); },
               });
+    // Said once, after the job, whatever became of it.
+    if (!missingGlyphs.isEmpty())
+        m_prompts.msgBox(missingGlyphs, MsgStyle::ExclamationOk, QStringLiteral("Print"));
 }
 
 } // namespace quelt

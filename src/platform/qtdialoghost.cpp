@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -33,10 +34,20 @@ void hidePageRangeChoices(QPrintDialog &box)
             hidden << widget;
         }
     }
-    // The "to" between the two page numbers.
+    // The labels of those fields: one that names its field, and the "to" between
+    // the two page numbers, which names none and stands just before the second.
     for (QLabel *label : box.findChildren<QLabel *>()) {
         if (hidden.contains(label->buddy()))
             label->hide();
+    }
+    for (QWidget *to : box.findChildren<QWidget *>(QStringLiteral("to"))) {
+        for (QLayout *layout : box.findChildren<QLayout *>()) {
+            const int at = layout->indexOf(to);
+            if (at <= 0)
+                continue;
+            if (auto *label = qobject_cast<QLabel *>(layout->itemAt(at - 1)->widget()))
+                label->hide();
+        }
     }
 }
 

@@ -484,15 +484,13 @@ void RichTextBox::SaveFile(const QString &path)
         throw Failure(result.number, result.description);
 }
 
-void RichTextBox::SelPrint(QPrinter *hDC)
+QString RichTextBox::SelPrint(QPrinter *hDC)
 {
     const QTextCursor cursor = textCursor();
-    if (!cursor.hasSelection()) {
-        printDocument(*document(), hDC);
-        return;
-    }
+    if (!cursor.hasSelection())
+        return printDocument(*document(), hDC, this);
     const std::unique_ptr<QTextDocument> selection = documentOfSelection(*document(), cursor);
-    printDocument(*selection, hDC);
+    return printDocument(*selection, hDC, this);
 }
 
 void RichTextBox::Refresh()

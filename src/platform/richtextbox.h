@@ -103,8 +103,10 @@ public:
 
     // Prints the selection as a document of its own (its formatting, tables and
     // pictures included), or the whole document when nothing is selected, as one
-    // job on the printer (see printDocument for the failures).
-    void SelPrint(QPrinter *hDC);
+    // job on the printer, laid out beside the window (see printDocument for the
+    // progress box and the failures). Returns "" or the line that says which
+    // characters had no font for the pages.
+    QString SelPrint(QPrinter *hDC);
 
     void Refresh();
     void SetFocus();

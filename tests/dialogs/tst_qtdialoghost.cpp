@@ -548,6 +548,7 @@ void TestQtDialogHost::printer()
     QAbstractPrintDialog::PrintRange shownRange = QAbstractPrintDialog::AllPages;
     ModalScript script;
     QStringList rangeChoicesShown;
+    bool toLabelShown = false;
     script.on<QPrintDialog>([&](QPrintDialog *box) {
         options = box->options();
         shownRange = box->printRange();
@@ -555,6 +556,11 @@ void TestQtDialogHost::printer()
             // The choices sit in the folded part of the dialog: what counts is what Options shows.
             if (!choice->isHidden() && choice->isEnabled())
                 rangeChoicesShown << choice->text();
+        }
+        // The "to" between the page numbers goes with them.
+        for (QLabel *label : box->findChildren<QLabel *>()) {
+            if (!label->isHidden() && label->text() == QLatin1String("to"))
+                toLabelShown = true;
         }
         if (!accept) {
             box->reject();
@@ -570,6 +576,7 @@ void TestQtDialogHost::printer()
     // What the user can pick: never a page range unless it is offered.
     QVERIFY2(rangeChoicesShown.contains(QStringLiteral("Selection")), qPrintable(rangeChoicesShown.join(", ")));
     QCOMPARE(rangeChoicesShown.contains(QStringLiteral("Pages from")), pageRangeOffered);
+    QCOMPARE(toLabelShown, pageRangeOffered);
     // The page-list choice appears only with a print system's printer; it is never
     // shown where page ranges are not offered.
     if (!pageRangeOffered)

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void convertsRtfTableToTabbedText();
     void rtfOutputReadsBack();
     void convertsToPdf();
+    void longParagraphLosesNothingAcrossPages();
+    void missingGlyphsAreSaid();
     void hostileDocumentsGiveAPdfOrOneFailure_data();
     void hostileDocumentsGiveAPdfOrOneFailure();
     void rtfToTextShowsMarkersAndNotes_data();
@@ -171,6 +173,56 @@ void TestQueltRtfTool::convertsToPdf()
     const bool us = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
     const QByteArray paper = us ? "612 x 792 pts (letter)" : "595 x 842 pts (A4)";
     QVERIFY2(info.readAllStandardOutput().contains(paper), paper.constData());
+}
+
+// One paragraph over many pages: every word reaches the pages, once and in order,
+// however the page breaks fall.
+void TestQueltRtfTool::longParagraphLosesNothingAcrossPages()
+{
+    QStringList words;
+    for (int i = 0; i < 40000; ++i)
+        words << QStringLiteral("w%1").arg(i);
+    const QString in = m_dir.filePath("paragraph.txt");
+    QFile file(in);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(words.join(QLatin1Char(' ')).toUtf8());
+    file.close();
+    const QString out = m_dir.filePath("paragraph.pdf");
+    const Run run = runTool({QStringLiteral("convert"), in, out});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(pdfPages(out) > 20, "expected a paragraph over many pages");
+
+    // The page numbers at the feet are plain numbers; the words all start with "w".
+    const QStringList printed = pdfText(out).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)
+                                    .filter(QRegularExpression(QStringLiteral("^w")));
+    QCOMPARE(printed.size(), words.size());
+    for (qsizetype i = 0; i < words.size(); ++i)
+        QVERIFY2(printed[i] == words[i], qPrintable(QStringLiteral("at %1: %2").arg(i).arg(printed[i])));
+}
+
+// Characters of a script no installed font covers: the converter says so in one
+// line, and still writes the PDF with the rest of the text.
+void TestQueltRtfTool::missingGlyphsAreSaid()
+{
+    const auto [missing, script] = characterWithoutFont();
+    QVERIFY2(missing != 0, "every candidate script has a font here");
+
+    const QString in = m_dir.filePath("glyphs.txt");
+    QFile file(in);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QString character = QString::fromUcs4(&missing, 1);
+    file.write((QStringLiteral("Shown text ") + character + character + QStringLiteral(" and ") + character).toUtf8());
+    file.close();
+    const QString out = m_dir.filePath("glyphs.pdf");
+    const Run run = runTool({QStringLiteral("convert"), in, out});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = QString::fromUtf8(run.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    const QString expected = QStringLiteral("quelt-rtf: 3 characters (%1) have no font here; install ").arg(script);
+    QVERIFY2(lines[0].startsWith(expected), qPrintable(lines[0]));
+    QVERIFY2(lines[0].contains(QLatin1String(script == QLatin1String("Han") ? "fonts-noto-cjk" : "fonts-noto")),
+             qPrintable(lines[0]));
+    QVERIFY2(pdfText(out).contains(QStringLiteral("Shown text")), "the PDF lost the text that has a font");
 }
 
 // Every hostile document gives a PDF, or one line of failure, in bounded time.

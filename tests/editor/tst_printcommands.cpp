@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -121,7 +122,9 @@ private Q_SLOTS:
         f.dialogs.accept([&](CommonDialog &d) {
             d.hDC = pdfPrinter(out);
             d.hDC->setPrintRange(QPrinter::PrintRange(rangeChosen));
-            d.hDC->setCopyCount(3); // has no effect of the command's own
+            // The command prints once; the copies are the print path's, which
+            // makes them the PDF's own pages when printing to a file.
+            d.hDC->setCopyCount(3);
         });
         e->menus.mnuPrint->trigger();
 
@@ -140,9 +143,10 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QStringLiteral("CellA")) && text.contains(QStringLiteral("CellD")), qPrintable(text));
         QCOMPARE(text.contains(QStringLiteral("Before the selection")), !select);
         QCOMPARE(text.contains(QStringLiteral("After the selection")), !select);
-        // The picture prints with the text, once, whether selected or not.
-        QCOMPARE(pdfImages(out), 1);
-        QCOMPARE(pdfPages(out), 1);
+        // The picture prints with the text, once a copy, whether selected or not:
+        // three copies of the one page.
+        QCOMPARE(pdfImages(out), 3);
+        QCOMPARE(pdfPages(out), 3);
     }
 
     void severalPagesInOneJobInOrder()
@@ -167,6 +171,80 @@ private Q_SLOTS:
             QVERIFY2(next >= at, qPrintable(QStringLiteral("paragraph %1 missing or out of order").arg(i)));
             at = next;
         }
+    }
+
+    // Printed to a file, the copies, their collation and the page order chosen in
+    // the dialog are the PDF's own pages: read back by the number at each foot.
+    void fileOutputCarriesCopiesAndOrder_data()
+    {
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("collate");
+        QTest::addColumn<bool>("reverse");
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("one copy") << 1 << true << false << QList<int>{1, 2, 3};
+        QTest::newRow("reverse") << 1 << true << true << QList<int>{3, 2, 1};
+        QTest::newRow("two collated") << 2 << true << false << QList<int>{1, 2, 3, 1, 2, 3};
+        QTest::newRow("two uncollated") << 2 << false << false << QList<int>{1, 1, 2, 2, 3, 3};
+        QTest::newRow("two collated, reverse") << 2 << true << true << QList<int>{3, 2, 1, 3, 2, 1};
+    }
+
+    void fileOutputCarriesCopiesAndOrder()
+    {
+        QFETCH(int, copies);
+        QFETCH(bool, collate);
+        QFETCH(bool, reverse);
+        QFETCH(QList<int>, order);
+        FrameFixture f;
+        f.start();
+        frmEditor *e = f.primary();
+        // Three pages, each page break forced by a paragraph that starts a page.
+        e->Rtf->setText(QStringLiteral("Page one\nPage two\nPage three"));
+        QTextCursor cursor(e->Rtf->document());
+        for (QTextBlock block = e->Rtf->document()->begin().next(); block.isValid(); block = block.next()) {
+            QTextBlockFormat format;
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            cursor.setPosition(block.position());
+            cursor.mergeBlockFormat(format);
+        }
+        const QString out = f.dir.filePath(QStringLiteral("copies.pdf"));
+        auto printer = pdfPrinter(out);
+        printer->setCopyCount(copies);
+        printer->setCollateCopies(collate);
+        printer->setPageOrder(reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+        f.dialogs.accept([&](CommonDialog &d) { d.hDC = printer; });
+        e->mnuPrint_Click();
+        QVERIFY(f.prompts.shown.isEmpty());
+
+        // pdftotext ends each page with a form feed; the page's number is its last word.
+        QList<int> printed;
+        const QStringList pages = pdfText(out).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        for (const QString &page : pages) {
+            const QStringList words = page.simplified().split(QLatin1Char(' '));
+            if (!words.isEmpty() && !words.last().isEmpty())
+                printed << words.last().toInt();
+        }
+        QCOMPARE(printed, order);
+    }
+
+    // Characters with no font here: the job prints, then one box says so.
+    void missingGlyphsSaidOnceAfterTheJob()
+    {
+        const auto [missing, script] = characterWithoutFont();
+        QVERIFY2(missing != 0, "every candidate script has a font here");
+        FrameFixture f;
+        f.start();
+        frmEditor *e = f.primary();
+        const QString character = QString::fromUcs4(&missing, 1);
+        e->Rtf->setText(QStringLiteral("Printed ") + character + QStringLiteral("\nand again ") + character);
+        const QString out = f.dir.filePath(QStringLiteral("glyphs.pdf"));
+        f.dialogs.accept([&](CommonDialog &d) { d.hDC = pdfPrinter(out); });
+        f.prompts.answer(MsgResult::Ok);
+        e->mnuPrint_Click();
+
+        QVERIFY2(pdfText(out).contains(QStringLiteral("Printed")), "the job did not print");
+        QCOMPARE(f.prompts.shown.size(), 1);
+        QVERIFY2(f.prompts.shown[0].text.startsWith(QStringLiteral("2 characters (%1) have no font here; install ").arg(script)),
+                 qPrintable(f.prompts.shown[0].text));
     }
 
     void cancelPrintsNothingAndShowsNothing()

@@ -103,16 +103,19 @@ QString writeBytes(const QString &path, const QByteArray &bytes)
 }
 
 // The document printed as the editor prints it, on the locale's paper.
-QString writePdfFile(const QString &path, const QTextDocument &doc)
+// Characters no installed font shows are told in `notes`.
+QString writePdfFile(const QString &path, const QTextDocument &doc, QStringList *notes)
 {
     rtf::PdfPage page;
     page.layout = rtf::localePageLayout();
     page.title = QFileInfo(path).completeBaseName();
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
-    const QString error = rtf::writePdf(doc, pdf, page);
-    if (!error.isEmpty())
-        return writeFailure(path, error);
+    const rtf::PdfOutcome outcome = rtf::writePdf(doc, pdf, page);
+    if (!outcome.error.isEmpty())
+        return writeFailure(path, outcome.error);
+    if (notes && !outcome.missing.isEmpty())
+        *notes << outcome.missing.message();
     return writeBytes(path, pdf.data());
 }
 
@@ -164,7 +167,7 @@ QString documentText(const QTextDocument &doc)
     return text;
 }
 
-QString convertFile(const QString &in, const QString &out)
+QString convertFile(const QString &in, const QString &out, QStringList *notes)
 {
     const OutputFormat format = formatForPath(out);
     if (format == OutputFormat::Unknown)
@@ -187,7 +190,7 @@ QString convertFile(const QString &in, const QString &out)
     case OutputFormat::Html:
         return writeBytes(out, doc.toHtml().toUtf8());
     case OutputFormat::Pdf:
-        return writePdfFile(out, doc);
+        return writePdfFile(out, doc, notes);
     case OutputFormat::Unknown:
         break;
     }

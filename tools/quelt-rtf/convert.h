@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QTextDocument;
 
@@ -17,6 +18,8 @@ QString documentText(const QTextDocument &doc);
 
 // Reads `in` as the editor opens files and writes it to `out` in the format its
 // extension chooses. Returns an empty string on success, otherwise a one-line reason.
-QString convertFile(const QString &in, const QString &out);
+// What the user should know of a conversion that succeeded (characters a PDF cannot
+// show for want of a font) goes to `notes`, one line each.
+QString convertFile(const QString &in, const QString &out, QStringList *notes = nullptr);
 
 } // namespace quelt::tool

@@ -49,7 +49,10 @@ int main(int argc, char **argv)
         return ExitUsage;
     }
 
-    const QString error = quelt::tool::convertFile(args[2], args[3]);
+    QStringList notes;
+    const QString error = quelt::tool::convertFile(args[2], args[3], &notes);
+    for (const QString &note : notes)
+        std::fprintf(stderr, "quelt-rtf: %s\n", qPrintable(note));
     if (!error.isEmpty()) {
         std::fprintf(stderr, "quelt-rtf: %s\n", qPrintable(error));
         return ExitFailure;
