@@ -199,12 +199,6 @@ void makeGrey(QTextDocument &doc)
 
 } // namespace
 
-PdfOutcome writePdf(const QTextDocument &doc, QIODevice &out, const PdfPage &page)
-{
-    const std::unique_ptr<QTextDocument> copy = pageCopy(doc);
-    return writePdfPages(*copy, out, page);
-}
-
 PdfOutcome writePdfPages(QTextDocument &copy, QIODevice &out, const PdfPage &page, const PdfSheets &sheets,
                          const PdfProgress &progress)
 {

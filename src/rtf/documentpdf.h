@@ -58,14 +58,12 @@ QPageLayout localePageLayout();
 // the window's document keeps its own layout.
 std::unique_ptr<QTextDocument> pageCopy(const QTextDocument &doc);
 
-// Lays `copy` (from pageCopy, used up by this) out on pages, each numbered at its
-// foot as the editor prints them, and writes the pages as one PDF to `out`, which
-// must be open for writing. Runs on any thread; the time it takes grows with the
-// document's length, whatever the length of its paragraphs.
-PdfOutcome writePdfPages(QTextDocument &copy, QIODevice &out, const PdfPage &page, const PdfSheets &sheets = {},
+// Lays `doc` out on pages, each numbered at its foot as the editor prints them, and
+// writes the pages as one PDF to `out`, which must be open for writing. `doc` is
+// given over to the page's layout and settings: a window's document goes through
+// pageCopy first. Runs on the thread `doc` belongs to, whichever that is; the time it
+// takes grows with the document's length, whatever the length of its paragraphs.
+PdfOutcome writePdfPages(QTextDocument &doc, QIODevice &out, const PdfPage &page, const PdfSheets &sheets = {},
                          const PdfProgress &progress = {});
-
-// The same for a document that stays the caller's.
-PdfOutcome writePdf(const QTextDocument &doc, QIODevice &out, const PdfPage &page);
 
 } // namespace quelt::rtf

@@ -103,15 +103,17 @@ QString writeBytes(const QString &path, const QByteArray &bytes)
 }
 
 // The document printed as the editor prints it, on the locale's paper.
-// Characters no installed font shows are told in `notes`.
-QString writePdfFile(const QString &path, const QTextDocument &doc, QStringList *notes)
+// Characters no installed font shows are told in `notes`. `doc` is laid out for the
+// page.
+QString writePdfFile(const QString &path, QTextDocument &doc, QStringList *notes)
 {
     rtf::PdfPage page;
     page.layout = rtf::localePageLayout();
     page.title = QFileInfo(path).completeBaseName();
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
-    const rtf::PdfOutcome outcome = rtf::writePdf(doc, pdf, page);
+    // The document is ours alone: laid out for the page as it is, with no copy.
+    const rtf::PdfOutcome outcome = rtf::writePdfPages(doc, pdf, page);
     if (!outcome.error.isEmpty())
         return writeFailure(path, outcome.error);
     if (notes && !outcome.missing.isEmpty())
