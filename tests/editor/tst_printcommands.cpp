@@ -8,6 +8,8 @@
 #include "platform/failure.h"
 
 #include <QFileInfo>
+#include <QProcess>
+#include <QTextCharFormat>
 #include <QImage>
 #include <QPrinter>
 #include <QTextBlock>
@@ -224,6 +226,57 @@ private Q_SLOTS:
                 printed << words.last().toInt();
         }
         QCOMPARE(printed, order);
+    }
+
+    // Grayscale chosen for a file: the PDF's colours are shades of grey.
+    void fileOutputInGreyOrColour_data()
+    {
+        QTest::addColumn<bool>("grey");
+        QTest::newRow("colour") << false;
+        QTest::newRow("grayscale") << true;
+    }
+
+    void fileOutputInGreyOrColour()
+    {
+        QFETCH(bool, grey);
+        FrameFixture f;
+        f.start();
+        frmEditor *e = f.primary();
+        e->Rtf->setText(QStringLiteral("Red words in a large size"));
+        e->Rtf->setSelStart(0);
+        e->Rtf->setSelLength(25);
+        QTextCharFormat red;
+        red.setForeground(QColor(220, 0, 0));
+        red.setFontPointSize(40);
+        e->Rtf->textCursor().mergeCharFormat(red);
+        e->Rtf->setSelLength(0);
+        const QString out = f.dir.filePath(QStringLiteral("colour.pdf"));
+        auto printer = pdfPrinter(out);
+        printer->setColorMode(grey ? QPrinter::GrayScale : QPrinter::Color);
+        f.dialogs.accept([&](CommonDialog &d) { d.hDC = printer; });
+        e->mnuPrint_Click();
+        QVERIFY(f.prompts.shown.isEmpty());
+
+        // Rendered by poppler: a pixel is coloured when its channels differ.
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
+                                                   QStringLiteral("-singlefile"), out, f.dir.filePath(QStringLiteral("page"))});
+        QVERIFY(render.waitForFinished(60000) && render.exitCode() == 0);
+        const QImage page(f.dir.filePath(QStringLiteral("page.png")));
+        QVERIFY(!page.isNull());
+        int coloured = 0;
+        int dark = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 40)
+                    ++coloured;
+                if (c.lightness() < 200)
+                    ++dark;
+            }
+        }
+        QVERIFY2(dark > 50, "the words were not printed");
+        QCOMPARE(coloured > 0, !grey);
     }
 
     // Characters with no font here: the job prints, then one box says so.
