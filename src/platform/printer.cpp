@@ -180,11 +180,9 @@ rtf::PdfOutcome writeOnWorker(std::unique_ptr<QTextDocument> copy, QIODevice &ou
     poll.start(kProgressPollMs);
     worker->start();
     loop.exec();
-    if (!worker->isFinished()) {
-        // The program is quitting: the job ends with it.
-        state->cancel = true;
-        worker->wait();
-    }
+    if (!worker->isFinished())
+        state->cancel = true; // the program is quitting: the job ends with it
+    worker->wait();
     delete worker;
     box.reset();
     if (window)
