@@ -186,6 +186,21 @@ void MDIEditor::MDIForm_Load()
     editor->Show();
 }
 
+void MDIEditor::openDocuments(const QStringList &paths)
+{
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        frmEditor *editor = nullptr;
+        if (i == 0 && m_primaryEditor && m_primaryEditor->isUntouched()) {
+            editor = m_primaryEditor;
+        } else {
+            editor = createEditor();
+            editor->Show();
+        }
+        m_area->setActiveSubWindow(editor);
+        editor->openDocument(paths.at(i));
+    }
+}
+
 frmProd *MDIEditor::showcase()
 {
     if (!m_showcase) {
