@@ -208,6 +208,7 @@ frmProd *MDIEditor::showcase()
         m_showcase = new frmProd(*m_services.prompts, [this](const QString &path) { OpenPublisherPage(path); });
         m_area->addSubWindow(m_showcase);
         connect(m_showcase, &QObject::destroyed, this, &MDIEditor::updateMenuBar, Qt::QueuedConnection);
+        fitIntoArea(m_showcase, m_area->viewport()->rect());
         m_showcase->show();
     }
     return m_showcase;
@@ -219,6 +220,7 @@ frmEditor *MDIEditor::createEditor()
     m_area->addSubWindow(editor);
     connect(editor, &QObject::destroyed, this, &MDIEditor::updateMenuBar, Qt::QueuedConnection);
     editor->Form_Load();
+    fitIntoArea(editor, m_area->viewport()->rect());
     return editor;
 }
 
@@ -233,6 +235,7 @@ void MDIEditor::OpenPublisherPage(const QString &relativePath)
         [this] { viewer().setHeight(kViewerHeight); },
         [this, &address] { viewer().Navigate(address); },
         [this, &address] { viewer().setAddressText(address); },
+        [this] { fitIntoArea(viewer().window(), m_area->viewport()->rect()); },
     });
 }
 
