@@ -78,6 +78,8 @@ int runBare(int argc, char **argv)
 
 int runProgram(int argc, char **argv)
 {
+    // The mode word is the benchmark's, not a file for the program to open.
+    argc = 1;
     return quelt::runApplication(argc, argv, [](quelt::MDIEditor &frame) {
         reportWhenExposed({&frame, frame.showcase(), frame.primaryEditor()});
     });
@@ -207,8 +209,10 @@ int main(int argc, char **argv)
 {
     if (argc > 1 && qstrcmp(argv[1], "program") == 0)
         return runProgram(argc, argv);
-    if (argc > 1 && qstrcmp(argv[1], "program-stays") == 0)
-        return quelt::runApplication(argc, argv); // watched from outside, ended by the benchmark
+    if (argc > 1 && qstrcmp(argv[1], "program-stays") == 0) {
+        int programArgc = 1; // the mode word is no file to open
+        return quelt::runApplication(programArgc, argv); // watched from outside, ended by the benchmark
+    }
     if (argc > 1 && qstrcmp(argv[1], "bare") == 0)
         return runBare(argc, argv);
 

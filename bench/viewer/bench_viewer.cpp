@@ -109,6 +109,8 @@ void timeLink(quelt::MDIEditor &frame, const QString &path, const std::function<
 
 int runChild(int argc, char **argv)
 {
+    // The mode word is the benchmark's, not a file for the program to open.
+    argc = 1;
     LoopbackHttpServer *server = nullptr;
     return quelt::runApplication(argc, argv, [&server](quelt::MDIEditor &frame) {
         server = new LoopbackHttpServer(&frame);

@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
 """Draws the application icon (a page with text lines and a quill stroke) as PNG
-files of 32 and 48 pixels, in a palette of few colours. Run from this folder."""
+files of 32 and 48 pixels, in a palette of few colours, for the windows; and the
+same picture for the desktop's icon theme: PNG files at the theme's usual sizes
+and an SVG drawing, under hicolor/. Run from this folder."""
+import os
 import struct
 import zlib
+
+THEME_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 
 def png(path, size, pixels):
@@ -44,5 +49,27 @@ def draw(size):
     return px
 
 
+def svg():
+    """The same page, lines and quill on the 32-unit grid the pixels are drawn on."""
+    parts = [
+        '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">',
+        '<rect x="5.5" y="2.5" width="19" height="27" fill="#ffffff" stroke="#284678" stroke-width="1"/>',
+    ]
+    for i, ly in enumerate(range(8, 26, 4)):
+        end = 25 - 4 - (6 if i % 3 == 2 else 0)
+        parts.append(f'<rect x="8" y="{ly}" width="{end - 8}" height="1" fill="#5a78aa"/>')
+    parts.append('<path d="M30 4 L17 17" stroke="#c83c28" stroke-width="2" stroke-linecap="square"/>')
+    parts.append("</svg>")
+    return "\n".join(parts) + "\n"
+
+
 for n in (32, 48):
     png(f"quelt{n}.png", n, draw(n))
+
+for n in THEME_SIZES:
+    folder = f"hicolor/{n}x{n}/apps"
+    os.makedirs(folder, exist_ok=True)
+    png(f"{folder}/quelt-editor.png", n, draw(n))
+os.makedirs("hicolor/scalable/apps", exist_ok=True)
+with open("hicolor/scalable/apps/quelt-editor.svg", "w") as f:
+    f.write(svg())

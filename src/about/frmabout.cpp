@@ -1,5 +1,6 @@
 #include "about/frmabout.h"
 
+#include "core/appinfo.h"
 #include "platform/machineregistry.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
@@ -13,10 +14,6 @@
 namespace quelt {
 
 namespace {
-
-constexpr int kVersionMajor = 1;
-constexpr int kVersionMinor = 0;
-constexpr int kVersionRevision = 0;
 
 QLabel *newLabel(QWidget *parent, const char *name, const QRect &place, const QString &text = QString())
 {

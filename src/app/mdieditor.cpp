@@ -186,6 +186,21 @@ void MDIEditor::MDIForm_Load()
     editor->Show();
 }
 
+void MDIEditor::openDocuments(const QStringList &paths)
+{
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        frmEditor *editor = nullptr;
+        if (i == 0 && m_primaryEditor && m_primaryEditor->isUntouched()) {
+            editor = m_primaryEditor;
+        } else {
+            editor = createEditor();
+            editor->Show();
+        }
+        m_area->setActiveSubWindow(editor);
+        editor->openDocument(paths.at(i));
+    }
+}
+
 frmProd *MDIEditor::showcase()
 {
     if (!m_showcase) {
@@ -193,6 +208,7 @@ frmProd *MDIEditor::showcase()
         m_showcase = new frmProd(*m_services.prompts, [this](const QString &path) { OpenPublisherPage(path); });
         m_area->addSubWindow(m_showcase);
         connect(m_showcase, &QObject::destroyed, this, &MDIEditor::updateMenuBar, Qt::QueuedConnection);
+        fitIntoArea(m_showcase, m_area->viewport()->rect());
         m_showcase->show();
     }
     return m_showcase;
@@ -204,6 +220,7 @@ frmEditor *MDIEditor::createEditor()
     m_area->addSubWindow(editor);
     connect(editor, &QObject::destroyed, this, &MDIEditor::updateMenuBar, Qt::QueuedConnection);
     editor->Form_Load();
+    fitIntoArea(editor, m_area->viewport()->rect());
     return editor;
 }
 
@@ -218,6 +235,7 @@ void MDIEditor::OpenPublisherPage(const QString &relativePath)
         [this] { viewer().setHeight(kViewerHeight); },
         [this, &address] { viewer().Navigate(address); },
         [this, &address] { viewer().setAddressText(address); },
+        [this] { fitIntoArea(viewer().window(), m_area->viewport()->rect()); },
     });
 }
 

@@ -28,6 +28,10 @@ public:
 
     // Start-up: the frame opens with the primary editor in it.
     void MDIForm_Load();
+    // Files handed over at start (the command line, the desktop's "open with"): one
+    // editor window each, the first into the primary editor while that is untouched.
+    // A file that cannot be read shows Open's failure box; the others still open.
+    void openDocuments(const QStringList &paths);
 
     Services &services() override { return m_services; }
     void Arrange(ArrangeMode mode) override;

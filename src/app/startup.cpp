@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
+#include "app/commandline.h"
 #include "app/mdieditor.h"
+#include "core/appinfo.h"
 #include "catalogue/showcasepictures.h"
 #include "editor/frmeditor.h"
 #include "platform/machineregistry.h"
@@ -9,21 +11,51 @@
 #include "platform/services.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
 namespace quelt {
 
+namespace {
+
+void print(std::FILE *to, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), to);
+}
+
+} // namespace
+
 int runApplication(int &argc, char **argv, const std::function<void(MDIEditor &)> &onStarted)
 {
+    // --help and --version need no display and open no window.
+    switch (informationRequest(argc, argv)) {
+    case CommandLine::Request::Help:
+        print(stdout, usageText());
+        return 0;
+    case CommandLine::Request::Version:
+        print(stdout, versionText(QStringLiteral("quelt-editor")));
+        return 0;
+    default:
+        break;
+    }
+
     // No Qt::AA_ShareOpenGLContexts here, although the web engine asks for it: it makes
     // the application create a global OpenGL context at start-up, which costs more
     // than the rest of start-up together. The viewer module makes that context itself
     // when it is loaded.
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("QueltEditor"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    QApplication::setApplicationName(QLatin1String(kApplicationName));
+    QApplication::setApplicationVersion(QLatin1String(kApplicationVersion));
+    // The desktop entry that stands for this program, for the window manager's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quelt-editor"));
+    // Qt has taken its own options (-platform, -style, ...) out of the arguments.
+    const CommandLine line = parseCommandLine(QApplication::arguments(), QDir::currentPath());
+    if (line.request == CommandLine::Request::BadOption) {
+        print(stderr, QStringLiteral("quelt-editor: unrecognised option '%1'\n").arg(line.badOption) + usageText());
+        return 2;
+    }
     // The showcase's pictures are decoded while the frame is being built.
     preloadShowcasePictures();
 
@@ -44,8 +76,13 @@ int runApplication(int &argc, char **argv, const std::function<void(MDIEditor &)
     MDIEditor frame(services);
     frame.show();
     frame.MDIForm_Load();
-    if (onStarted)
-        QTimer::singleShot(0, &frame, [&frame, onStarted] { onStarted(frame); });
+    // Files named at start open once the frame and the primary editor are up; a
+    // failure box for one of them comes up over the frame, in the event loop.
+    QTimer::singleShot(0, &frame, [&frame, files = line.files, onStarted] {
+        frame.openDocuments(files);
+        if (onStarted)
+            onStarted(frame);
+    });
     return app.exec();
 }
 

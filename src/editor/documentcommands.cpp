@@ -60,6 +60,16 @@ void DocumentCommands::open()
               });
 }
 
+void DocumentCommands::openFile(const QString &path)
+{
+    RichTextBox &rtf = m_editor.rtf;
+    stepRetry(*m_editor.services.prompts, CancelRule::EndsCommand,
+              {
+                  [&] { rtf.LoadFile(path); },
+                  [&] { rtf.Refresh(); },
+              });
+}
+
 void DocumentCommands::saveAs()
 {
     CommonDialog &cd = m_editor.dialog;

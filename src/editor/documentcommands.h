@@ -2,6 +2,8 @@
 
 #include "editor/editorcontext.h"
 
+#include <QString>
+
 namespace quelt {
 
 // The document group of an editor window: New Page, New Editor, Open, Save As and
@@ -17,6 +19,9 @@ public:
     void newEditor();
     // The chosen file replaces the document.
     void open();
+    // A file named by the desktop (the command line) replaces the document, read and
+    // redrawn as Open does, with Open's failure box.
+    void openFile(const QString &path);
     // The document is written as rich text to the chosen file.
     void saveAs();
     void refresh();

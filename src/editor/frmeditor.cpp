@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMenu>
+#include <QTextDocument>
 
 namespace quelt {
 
@@ -134,6 +135,17 @@ void frmEditor::Show()
         m_pendingState.reset();
         setWindowStateValue(state);
     }
+}
+
+void frmEditor::openDocument(const QString &path)
+{
+    m_document->openFile(path);
+}
+
+bool frmEditor::isUntouched() const
+{
+    const QTextDocument *doc = Rtf->document();
+    return doc->isEmpty() && !doc->isModified() && !doc->isUndoAvailable();
 }
 
 void frmEditor::Form_Resize()

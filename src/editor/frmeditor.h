@@ -71,6 +71,10 @@ public:
     void Form_Load();
     // Shows the window, in the window state its settings gave it.
     void Show();
+    // Reads a file into the window as Open does, without the dialog.
+    void openDocument(const QString &path);
+    // Nothing typed, loaded or changed yet: the document is empty and unmodified.
+    bool isUntouched() const;
     // Layout rule: the text area follows the window's outer size.
     void Form_Resize();
 

@@ -6,6 +6,9 @@
 #include "platform/services.h"
 #include "platform/settingsfile.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace quelt {
 
 namespace {
@@ -21,15 +24,20 @@ const T &present(const std::optional<T> &value)
 
 } // namespace
 
-QString SettingsStore::path() const
+SettingsLocation SettingsStore::location() const
 {
-    return m_editor.window.AppPath() + QStringLiteral("TextEditor.set");
+    return settingsLocation(m_editor.window.AppPath());
 }
 
 void SettingsStore::readFile()
 {
     resumeNext({
-        [this] { m_image = readSettingsRecord(path()); },
+        [this] {
+            const SettingsLocation where = location();
+            // The user's folder and file are made by the first write, not by a read.
+            m_image = readSettingsRecord(where.path, where.place == SettingsPlace::UserFolder ? MissingFile::Fail
+                                                                                            : MissingFile::Create);
+        },
         [this] { m_bag.setContents(m_image); },
     });
 }
@@ -38,7 +46,12 @@ void SettingsStore::writeFile()
 {
     resumeNext({
         [this] { m_image = m_bag.Contents(); },
-        [this] { writeSettingsRecord(path(), m_image); },
+        [this] {
+            const SettingsLocation where = location();
+            if (where.place == SettingsPlace::UserFolder && !QDir().mkpath(QFileInfo(where.path).path()))
+                fail(err::PathNotFound);
+            writeSettingsRecord(where.path, m_image);
+        },
     });
 }
 

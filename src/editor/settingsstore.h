@@ -3,20 +3,23 @@
 #include "editor/editorcontext.h"
 #include "editor/editorsettings.h"
 #include "platform/settingsbag.h"
+#include "platform/settingslocation.h"
 
 #include <QByteArray>
 
 namespace quelt {
 
 // The settings group of an editor window: reads "TextEditor.set" from the
-// application folder when the window loads and applies it, and takes the window's
-// look and writes it back when the window closes. Each step may fail alone; the
+// application folder (or, for an installed program, from the user's configuration
+// folder; see settingslocation.h) when the window loads and applies it, and takes
+// the window's look and writes it back when the window closes. Each step may fail alone; the
 // window's load and unload steps run them under resume-next.
 class SettingsStore {
 public:
     explicit SettingsStore(const EditorContext &editor) : m_editor(editor) {}
 
-    QString path() const;
+    // Where the file is, decided afresh for each read and write.
+    SettingsLocation location() const;
 
     void clear() { m_bag = SettingsBag(); }
     // The file into the settings image, the image into the bag.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/appinfo.h"
+
 #include <QString>
 
 namespace quelt {
@@ -16,7 +18,7 @@ enum class MsgStyle : int {
 
 enum class MsgResult : int { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
-inline constexpr const char *kApplicationTitle = "QueltEditor";
+inline constexpr const char *kApplicationTitle = kApplicationName;
 
 // Modal message boxes and input boxes. The real implementation shows Qt widgets;
 // tests use a scripted one that records what was shown and answers from a queue.

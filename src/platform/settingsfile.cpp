@@ -20,9 +20,11 @@ void openForReadWrite(QFile &file)
 
 } // namespace
 
-QByteArray readSettingsRecord(const QString &path)
+QByteArray readSettingsRecord(const QString &path, MissingFile missing)
 {
     QFile file(path);
+    if (missing == MissingFile::Fail && !file.exists())
+        fail(err::FileNotFound);
     openForReadWrite(file);
     const QByteArray header = file.read(kRecordHeaderSize);
     if (header.isEmpty())

@@ -12,10 +12,16 @@ namespace quelt {
 inline constexpr quint16 kByteArrayTag = 0x2011;
 inline constexpr int kRecordHeaderSize = 12;
 
-// Opens (creating it empty when missing) and reads the record. Returns an empty
-// array when the file is empty. Raises a failure when the file cannot be opened
-// or does not hold a byte-array record.
-QByteArray readSettingsRecord(const QString &path);
+// What reading does with a file that is not there.
+enum class MissingFile {
+    Create, // opening creates it, empty (the file beside the program)
+    Fail,   // the read fails and nothing is made (the user's folder: made on first write)
+};
+
+// Opens (creating it empty when missing, unless told not to) and reads the record.
+// Returns an empty array when the file is empty. Raises a failure when the file
+// cannot be opened or does not hold a byte-array record.
+QByteArray readSettingsRecord(const QString &path, MissingFile missing = MissingFile::Create);
 
 // Writes the record from the first byte, without shortening the file.
 void writeSettingsRecord(const QString &path, const QByteArray &image);

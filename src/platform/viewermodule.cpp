@@ -1,9 +1,11 @@
 #include "platform/viewermodule.h"
 
+#include "core/appinfo.h"
 #include "platform/failure.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPluginLoader>
 
 namespace quelt {
@@ -18,7 +20,12 @@ ViewerModule &viewerModule()
 {
     if (g_module)
         return *g_module;
-    QPluginLoader loader(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quelt-viewer")));
+    // An installed program finds the module in its private folder; a program run
+    // from its build folder has it beside itself.
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString name = QStringLiteral("quelt-viewer");
+    const QString installed = programFolder.filePath(QLatin1String(kPrivateModuleFolder) + QLatin1Char('/') + name);
+    QPluginLoader loader(QFileInfo::exists(installed + QStringLiteral(".so")) ? installed : programFolder.filePath(name));
     QObject *instance = loader.instance();
     auto *module = instance ? qobject_cast<ViewerModule *>(instance) : nullptr;
     if (!module)

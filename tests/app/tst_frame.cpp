@@ -11,6 +11,37 @@ using namespace quelt;
 class TestFrame : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // On a screen too small for the design sizes (a small or highly scaled one),
+    // every child window stays inside the frame's client area, its title bar and
+    // left part in reach; a stored size that fits is kept.
+    void childWindowsFitASmallFrame()
+    {
+        FrameFixture f;
+        f.frame = std::make_unique<MDIEditor>(f.services);
+        f.frame->resize(520, 400);
+        f.frame->show();
+        f.frame->MDIForm_Load();
+        QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
+        const QRect area = f.frame->mdiArea()->viewport()->rect();
+        QVERIFY(area.width() < twipsToPixelsX(8940)); // smaller than the editor's design size
+        for (QMdiSubWindow *w : {static_cast<QMdiSubWindow *>(f.primary()), static_cast<QMdiSubWindow *>(f.frame->showcase())})
+            QVERIFY2(area.contains(w->geometry()), qPrintable(w->objectName()));
+        f.frame->mnuOpen->trigger();
+        QVERIFY(area.contains(f.editors().at(1)->geometry()));
+
+        // A stored size that fits is kept where it was.
+        frmEditor *e = f.primary();
+        e->setLeft(150);
+        e->setTop(150);
+        e->setWidth(3000);
+        e->setHeight(2400);
+        const QRect small = e->geometry();
+        FrameFixture::closeEditor(f.editors().at(1));
+        FrameFixture::closeEditor(e); // closed last: its settings are the stored ones
+        f.frame->mnuOpen->trigger();
+        QCOMPARE(f.editors().at(0)->geometry(), small);
+    }
+
     void startUpShowsThePrimaryEditor()
     {
         FrameFixture f;

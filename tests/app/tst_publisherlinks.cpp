@@ -23,6 +23,10 @@ const QSize kViewerSize() { return QSize(twipsToPixelsX(13335), twipsToPixelsY(9
 struct LinkFixture : FrameFixture {
     LoopbackHttpServer server;
 
+    // The viewer's design size, fitted into the frame's client area where that is
+    // smaller (the test screen is).
+    QSize viewerSize() const { return kViewerSize().boundedTo(frame->mdiArea()->viewport()->size()); }
+
     LinkFixture()
     {
         if (!server.start())
@@ -175,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(viewer);
         QCOMPARE(viewer->windowTitle(), QStringLiteral("Quelt Surfer") + QString(44, ' ') + "www.quelt.example");
         QCOMPARE(f.frame->mdiArea()->currentSubWindow(), viewer); // a new viewer comes up in front
-        QCOMPARE(viewer->size(), kViewerSize());
+        QCOMPARE(viewer->size(), f.viewerSize());
         QCOMPARE(f.address()->text(), f.server.baseAddress() + "Free_Downloads.htm");
         QCOMPARE(f.frame->menuBar()->actions(), menuActions({f.viewerMenu("mnuFile"), f.viewerMenu("mnuEdit"),
                                                              f.viewerMenu("mnuView"), f.viewerMenu("mnuOnline"),
@@ -185,7 +189,7 @@ private Q_SLOTS:
         viewer->resize(500, 400);
         f.primary()->menus.mnuOnline->findChild<QAction *>("mnuStore")->trigger();
         QCOMPARE(f.viewer(), viewer);
-        QCOMPARE(viewer->size(), kViewerSize());
+        QCOMPARE(viewer->size(), f.viewerSize());
 
         // The viewer's own links leave its size alone.
         viewer->resize(500, 400);
@@ -243,7 +247,7 @@ private Q_SLOTS:
         QCOMPARE(f.frame->mdiArea()->currentSubWindow(), f.primary());
         const QList<QMdiSubWindow *> stacking = f.frame->mdiArea()->subWindowList(QMdiArea::StackingOrder);
         QVERIFY(stacking.indexOf(viewer) < stacking.indexOf(f.primary())); // still behind
-        QCOMPARE(viewer->size(), kViewerSize());
+        QCOMPARE(viewer->size(), f.viewerSize());
         QCOMPARE(f.address()->text(), f.server.baseAddress() + "Free_Downloads.htm");
     }
 
@@ -276,7 +280,7 @@ private Q_SLOTS:
         // The next link brings a new viewer: design size, only the new address, no history.
         f.frame->OpenPublisherPage("store.htm");
         QVERIFY(f.viewer());
-        QCOMPARE(f.viewer()->size(), kViewerSize());
+        QCOMPARE(f.viewer()->size(), f.viewerSize());
         QCOMPARE(f.address()->text(), f.server.baseAddress() + "store.htm");
         QVERIFY(!f.view()->history()->canGoBack());
         f.dialogs.cancel();

@@ -119,9 +119,13 @@ private Q_SLOTS:
         Showcase s;
         QCOMPARE(s.window.windowTitle(), QStringLiteral("Quelt Products: www.quelt.example"));
         {
-            // The client area, inside the frame.
+            // The client area, inside the frame, in a frame large enough for it (on a
+            // smaller one the window is fitted into the frame's client area).
             FrameFixture f;
-            f.start();
+            f.frame = std::make_unique<MDIEditor>(f.services);
+            f.frame->resize(1400, 1200);
+            f.frame->show();
+            f.frame->MDIForm_Load();
             QCOMPARE(f.frame->showcase()->widget()->size(), QSize(twipsToPixelsX(14040), twipsToPixelsY(12735)));
         }
         QVERIFY(!(s.window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));

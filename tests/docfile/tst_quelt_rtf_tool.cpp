@@ -68,6 +68,8 @@ private Q_SLOTS:
     void rtfToTextShowsMarkersAndNotes();
     void failures_data();
     void failures();
+    void informationOptions_data();
+    void informationOptions();
 
 private:
     QTemporaryDir m_dir;
@@ -302,6 +304,26 @@ void TestQueltRtfTool::rtfToTextShowsMarkersAndNotes()
     QCOMPARE(QString::fromUtf8(readFile(out)), text);
 }
 
+void TestQueltRtfTool::informationOptions_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("firstLine"); // of standard output
+    QTest::newRow("--version") << "--version" << "quelt-rtf (QueltEditor) 1.0.0";
+    QTest::newRow("--help") << "--help" << "Usage: quelt-rtf convert IN OUT";
+    QTest::newRow("-h") << "-h" << "Usage: quelt-rtf convert IN OUT";
+}
+
+// --help and --version answer on standard output and succeed, as GNU programs do.
+void TestQueltRtfTool::informationOptions()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, firstLine);
+    const Run run = runTool({option});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(run.out).section(QLatin1Char('\n'), 0, 0), firstLine);
+    QVERIFY(run.err.isEmpty());
+}
+
 void TestQueltRtfTool::failures_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -310,11 +332,11 @@ void TestQueltRtfTool::failures_data()
 
     const QString existing = fixture("table.rtf");
     const QString out = m_dir.filePath("x.txt");
-    QTest::newRow("no arguments") << QStringList() << 2 << QStringLiteral("usage: quelt-rtf convert IN OUT");
+    QTest::newRow("no arguments") << QStringList() << 2 << QStringLiteral("Usage: quelt-rtf convert IN OUT");
     QTest::newRow("unknown command") << QStringList{QStringLiteral("show"), existing, out} << 2
-                                     << QStringLiteral("usage:");
+                                     << QStringLiteral("Usage:");
     QTest::newRow("missing output") << QStringList{QStringLiteral("convert"), existing} << 2
-                                    << QStringLiteral("usage:");
+                                    << QStringLiteral("Usage:");
     QTest::newRow("missing input") << QStringList{QStringLiteral("convert"), m_dir.filePath("none.rtf"), out} << 1
                                    << QStringLiteral("File not found (53)");
     QTest::newRow("input folder missing")

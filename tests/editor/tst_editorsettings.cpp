@@ -5,7 +5,13 @@
 #include "platform/colorvalue.h"
 #include "platform/twips.h"
 
+#include "platform/settingslocation.h"
+
 #include <QFileInfo>
+#include <QScopeGuard>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quelt;
 
@@ -24,6 +30,17 @@ namespace {
 const QStringList kKeys = {"frmEditorWidth",   "frmEditorHeight",  "frmEditorTop",         "frmEditorLeft",
                            "frmEditorWindowState", "rtfBackColor", "rtfTextSize",          "rtfTextUnderline",
                            "rtfTextStrikeThrough", "rtfTextBold",  "rtfTextItalic",        "rtfTextName"};
+
+// Makes a folder one that is not the user's own: another user's when the tests run
+// as root (who may write anywhere), read-only otherwise.
+void makeNotTheUsers(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (::geteuid() == 0)
+        QVERIFY(::chown(path.constData(), 65534, 65534) == 0);
+    else
+        QVERIFY(::chmod(path.constData(), 0555) == 0);
+}
 
 void expectDesignLook(const frmEditor *e)
 {
@@ -275,8 +292,64 @@ private Q_SLOTS:
         QCOMPARE(f.storedBag().size(), 12);
     }
 
-    void unwritableFolderFailsSilently()
+    // Where the program's folder is not the user's (an installed program), the same
+    // file lives in the user's configuration folder: nothing is made by reading, the
+    // first close makes it, and the next start reads it back.
+    void settingsLiveInTheUserFolderWhereTheProgramFolderIsNotTheUsers()
     {
+        QTemporaryDir config;
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", oldConfig); });
+        const QString userFile = config.filePath("quelt-editor/TextEditor.set");
+
+        QTemporaryDir programDir;
+        const QString program = programDir.filePath("bin");
+        QVERIFY(QDir().mkpath(program));
+        makeNotTheUsers(program);
+        QRect geometry;
+        {
+            FrameFixture f;
+            f.folder = program;
+            f.start();
+            expectDesignLook(f.primary());
+            QVERIFY(!QFile::exists(f.settingsPath()));
+            QVERIFY(!QFile::exists(QFileInfo(userFile).path())); // a read makes nothing
+            frmEditor *e = f.primary();
+            e->setLeft(600);
+            e->setTop(300);
+            e->setWidth(7200);
+            e->setHeight(5400);
+            e->Rtf->setBackColor(0x336699);
+            geometry = e->geometry();
+            FrameFixture::closeEditor(e);
+            QVERIFY(!QFile::exists(f.settingsPath()));
+            QVERIFY(QFile::exists(userFile));
+            SettingsBag bag;
+            bag.setContents(readSettingsRecord(userFile));
+            QCOMPARE(bag.size(), 12);
+            QCOMPARE(std::get<qint32>(bag.ReadProperty("rtfBackColor")), 0x336699);
+            QCOMPARE(std::get<float>(bag.ReadProperty("frmEditorWidth")), 7200.0f);
+        }
+        FrameFixture again;
+        again.folder = program;
+        again.start();
+        QCOMPARE(again.primary()->geometry(), geometry);
+        QCOMPARE(again.primary()->Rtf->BackColor(), 0x336699u);
+        QVERIFY(!QFile::exists(again.settingsPath()));
+        QVERIFY(again.prompts.shown.isEmpty());
+    }
+
+    void userFolderThatCannotBeMadeFailsSilently()
+    {
+        QTemporaryDir config;
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        // A file where the folder would have to be.
+        QFile blocker(config.filePath("blocked"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        qputenv("XDG_CONFIG_HOME", config.filePath("blocked").toLocal8Bit());
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", oldConfig); });
         FrameFixture f;
         f.folder = f.dir.filePath("no/such/folder");
         f.start();
@@ -284,6 +357,77 @@ private Q_SLOTS:
         FrameFixture::closeEditor(f.primary());
         QVERIFY(!QFile::exists(f.settingsPath()));
         QVERIFY(f.prompts.shown.isEmpty());
+    }
+
+    // Which file the program uses, by its folder.
+    void location_data()
+    {
+        QTest::addColumn<QString>("folder");   // under the test's root; "sys/..." lies in a system folder
+        QTest::addColumn<bool>("holdsFile");   // a TextEditor.set is there already
+        QTest::addColumn<bool>("usersOwn");    // the user owns and can write the folder
+        QTest::addColumn<bool>("besideProgram");
+        QTest::newRow("own folder") << "home/build/bin" << false << true << true;
+        QTest::newRow("own folder with file") << "home/build/bin" << true << true << true;
+        QTest::newRow("another's folder") << "shared/bin" << false << false << false;
+        QTest::newRow("another's folder with file") << "shared/bin" << true << false << true;
+        // Root may write into /usr/bin; a system folder is never written, file or not.
+        QTest::newRow("system folder writable") << "sys/bin" << false << true << false;
+        QTest::newRow("system folder with file") << "sys/bin" << true << true << false;
+        QTest::newRow("link into system folder") << "home/link" << false << true << false;
+    }
+
+    void location()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, holdsFile);
+        QFETCH(bool, usersOwn);
+        QFETCH(bool, besideProgram);
+        QTemporaryDir root;
+        QTemporaryDir config;
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", oldConfig); });
+        QVERIFY(QDir().mkpath(root.filePath("sys/bin")));
+        QVERIFY(QDir().mkpath(root.filePath("home")));
+        QVERIFY(QFile::link(root.filePath("sys/bin"), root.filePath("home/link")));
+        const QString path = root.filePath(folder);
+        QVERIFY(QDir().mkpath(path));
+        if (holdsFile) {
+            QFile f(QDir(path).filePath("TextEditor.set"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        if (!usersOwn)
+            makeNotTheUsers(path);
+        const SettingsLocation where = settingsLocation(path, {root.filePath("sys")});
+        if (besideProgram) {
+            QCOMPARE(where.place, SettingsPlace::ApplicationFolder);
+            QCOMPARE(where.path, QDir(path).filePath("TextEditor.set"));
+        } else {
+            QCOMPARE(where.place, SettingsPlace::UserFolder);
+            QCOMPARE(where.path, config.filePath("quelt-editor/TextEditor.set"));
+        }
+    }
+
+    void userFolderFollowsXdgRules_data()
+    {
+        QTest::addColumn<QByteArray>("xdgConfigHome");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("set") << QByteArray("/tmp/cfg") << "/tmp/cfg/quelt-editor";
+        QTest::newRow("unset") << QByteArray() << QDir::homePath() + "/.config/quelt-editor";
+        QTest::newRow("relative is ignored") << QByteArray("cfg") << QDir::homePath() + "/.config/quelt-editor";
+    }
+
+    void userFolderFollowsXdgRules()
+    {
+        QFETCH(QByteArray, xdgConfigHome);
+        QFETCH(QString, expected);
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", oldConfig); });
+        if (xdgConfigHome.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", xdgConfigHome);
+        QCOMPARE(userSettingsFolder(), expected);
     }
 };
 

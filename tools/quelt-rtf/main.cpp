@@ -6,6 +6,7 @@
 // measures in US units).
 
 #include "convert.h"
+#include "core/appinfo.h"
 
 #include <QGuiApplication>
 #include <QStringList>
@@ -18,8 +19,13 @@ constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 
 const char kUsage[] =
-    "usage: quelt-rtf convert IN OUT\n"
-    "  OUT's extension chooses the format: .rtf, .txt (UTF-8), .html or .pdf\n";
+    "Usage: quelt-rtf convert IN OUT\n"
+    "       quelt-rtf --help | --version\n"
+    "Converts the document IN (RTF or plain text); OUT's extension chooses the format:\n"
+    "  .rtf, .txt (UTF-8), .html or .pdf\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n";
 
 // Qt's own warnings (a missing runtime folder, font configuration) are no concern of
 // someone converting a file, and the failure of a conversion must stay one line.
@@ -42,6 +48,10 @@ int main(int argc, char **argv)
     const QStringList args = QGuiApplication::arguments();
     if (args.size() == 2 && (args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h"))) {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (args.size() == 2 && args[1] == QLatin1String("--version")) {
+        std::printf("quelt-rtf (%s) %s\n", quelt::kApplicationName, quelt::kApplicationVersion);
         return 0;
     }
     if (args.size() != 4 || args[1] != QLatin1String("convert")) {
