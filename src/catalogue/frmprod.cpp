@@ -218,16 +218,15 @@ void frmProd::Form_Click()
 {
     // Behind every other window, and the window now in front takes the focus
     // (the click that came here had made the showcase the active one).
-    lower();
-    QMdiArea *area = mdiArea();
-    if (!area)
-        return;
-    QMdiSubWindow *front = nullptr;
-    for (QMdiSubWindow *window : area->subWindowList(QMdiArea::StackingOrder)) {
-        if (window != this && window->isVisible() && !window->isMinimized())
-            front = window;
+    if (QMdiArea *area = mdiArea()) {
+        QMdiSubWindow *front = nullptr;
+        for (QMdiSubWindow *window : area->subWindowList(QMdiArea::StackingOrder)) {
+            if (window != this && window->isVisible() && !window->isMinimized())
+                front = window;
+        }
+        area->setActiveSubWindow(front);
     }
-    area->setActiveSubWindow(front);
+    lower();
 }
 
 } // namespace quelt
