@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QUrl>
 #include <QWebEngineHistory>
@@ -26,6 +27,10 @@ BrowserControl::BrowserControl(Prompts &prompts, DialogHost *dialogs, QWidget *p
     page->setUrlRequestInterceptor(new RequestGuard(
         [page] { return page->url(); },
         [this](const QUrl &url, bool redirect) { m_downloads->mainFrameRequest(url, redirect); }, page));
+    connect(page, &QWebEnginePage::loadStarted, this, [this] {
+        if (!m_lasting)
+            showStatus(QString());
+    });
     connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (ok)
             m_downloads->navigationEnded();
@@ -40,6 +45,11 @@ BrowserControl::BrowserControl(Prompts &prompts, DialogHost *dialogs, QWidget *p
 
     m_status = new QWidget(this);
     m_status->setObjectName(QStringLiteral("statusLine"));
+    // Dark text on a pale note, whatever the window around it is painted with.
+    QPalette note = m_status->palette();
+    note.setColor(QPalette::Window, QColor(255, 255, 225));
+    note.setColor(QPalette::WindowText, Qt::black);
+    m_status->setPalette(note);
     m_status->setAutoFillBackground(true);
     auto *layout = new QHBoxLayout(m_status);
     layout->setContentsMargins(6, 2, 2, 2);
@@ -100,8 +110,9 @@ QString BrowserControl::LocationURL() const
 void BrowserControl::setWidthTwips(float twips) { resize(lengthToPixelsX(twips), height()); }
 void BrowserControl::setHeightTwips(float twips) { resize(width(), lengthToPixelsY(twips)); }
 
-void BrowserControl::showStatus(const QString &text, bool offerReload)
+void BrowserControl::showStatus(const QString &text, bool offerReload, bool lasting)
 {
+    m_lasting = lasting && !text.isEmpty();
     m_statusText->setText(text);
     m_reload->setVisible(offerReload);
     m_status->setVisible(!text.isEmpty());

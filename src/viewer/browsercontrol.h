@@ -44,8 +44,9 @@ public:
     void setWidthTwips(float twips);
     void setHeightTwips(float twips);
 
-    // The status line: shown with `text`, hidden when it is empty.
-    void showStatus(const QString &text, bool offerReload = false);
+    // The status line: shown with `text`, hidden when it is empty. A note goes
+    // when the next page starts loading, unless it is `lasting`.
+    void showStatus(const QString &text, bool offerReload = false, bool lasting = false);
     QString statusText() const;
     QPushButton *reloadButton() const { return m_reload; }
 
@@ -61,6 +62,7 @@ private:
     QWidget *m_status = nullptr;
     QLabel *m_statusText = nullptr;
     QPushButton *m_reload = nullptr;
+    bool m_lasting = false;
 };
 
 } // namespace quelt

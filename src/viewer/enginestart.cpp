@@ -104,7 +104,7 @@ Viewer *createSandboxedViewer(ViewerHost &host)
     }
     auto *viewer = new frmBrowser(host);
     if (check.state == SandboxCheck::SwitchedOff)
-        viewer->WebBrowser->showStatus(sandboxOffWarning());
+        viewer->WebBrowser->showStatus(sandboxOffWarning(), false, true);
     return viewer;
 }
 
