@@ -54,6 +54,11 @@ bool ViewerPage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
         }
         return false;
     }
+    // A web page may not send the view to a local file; the page stays. (The
+    // request guard refuses the load as well.)
+    const bool fromUser = type == NavigationTypeTyped || type == NavigationTypeBackForward || type == NavigationTypeReload;
+    if (isLocalPage(url) && !fromUser && !isLocalPage(this->url()))
+        return false;
     if (showsItself(url.scheme()))
         return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
     // Answered after the engine's call has returned; the engine itself is told no.

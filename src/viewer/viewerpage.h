@@ -9,6 +9,8 @@ namespace quelt {
 class Prompts;
 
 // The page of the viewer's browser control.
+// - A web page cannot send the view to a local page: only the user's own
+//   navigations (address box, open dialog, history) and local pages' links go there.
 // - A navigation to a file: address is shown through the viewer's local page
 //   server instead (localpageserver.h), in the same frame.
 // - A link to a scheme the engine does not show itself (mailto:, tel:, any other)

@@ -97,6 +97,7 @@ function poll(read) {
 int probeSandboxedViewer()
 {
     TestHost host;
+    host.scriptedPrompts.answer(MsgResult::Ok); // for the message where the sandbox cannot start
     Viewer *viewer = nullptr;
     try {
         viewer = viewerModule().createViewer(host);
@@ -401,6 +402,16 @@ catch (e) { done('refused:' + e); }
                                        .arg(QLatin1String(frame));
             QVERIFY(!evaluate(f.viewer->WebBrowser, script).toString().contains("SECRET"));
         }
+        // Nor may the web page send the whole view there, even on the user's click.
+        f.server.serve("linker.htm", "text/html",
+                       ("<html><body><a id=local href='" + local + "' style='display:block;height:40px'>local</a>"
+                        "</body></html>").toUtf8());
+        QVERIFY(f.go(f.address("linker.htm")));
+        clickInPage(f.viewer->WebBrowser, elementCentre(f.viewer->WebBrowser, "local"));
+        QTest::qWait(1500);
+        QCOMPARE(f.viewer->WebBrowser->url().toString(), f.address("linker.htm"));
+        QVERIFY(!evaluate(f.viewer->WebBrowser, "document.body.innerText").toString().contains("SECRET"));
+
         // Typed by the user, the same address shows.
         f.viewer->txtURL->setText(secret);
         f.viewer->cmdGoto->click();
