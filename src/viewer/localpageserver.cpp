@@ -9,6 +9,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <unistd.h>
+
 namespace quelt {
 
 namespace {
@@ -25,6 +27,25 @@ const char kCommonHeaders[] =
     "Referrer-Policy: no-referrer\r\n"
     "Cache-Control: no-store\r\n"
     "Connection: close\r\n";
+
+// Whether the other end of a loopback connection belongs to this user: the kernel
+// lists every TCP socket with its owner in /proc/net/tcp (addresses and ports in
+// hexadecimal, the address in the machine's byte order).
+bool peerIsThisUser(const QTcpSocket *socket)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    const auto endpoint = [](quint16 port) { return "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0'); };
+    const QByteArray peer = endpoint(socket->peerPort());
+    const QByteArray us = endpoint(socket->localPort());
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 7 && fields.at(1) == peer && fields.at(2) == us)
+            return fields.at(7).toUInt() == getuid();
+    }
+    return false;
+}
 
 void refuse(QTcpSocket *socket, const char *status)
 {
@@ -51,6 +72,12 @@ LocalPageServer::LocalPageServer() : QObject(QCoreApplication::instance()), m_se
     connect(m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = m_server->nextPendingConnection()) {
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            // Other accounts on the machine get nothing, secret or not.
+            if (!peerIsThisUser(socket)) {
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
         }
     });

@@ -13,7 +13,8 @@ namespace quelt {
 // local page loads none of its pictures and style sheets, or every local file is
 // one origin with every other and any page's script reads them all. The viewer
 // serves them itself instead, from a server inside the program on the loopback
-// interface, under a secret prefix that only this process knows. Every answer
+// interface, under a secret prefix that only this process knows, and only to
+// connections of the same user (the kernel's socket table tells). Every answer
 // carries a sandbox policy without same-origin rights, so each document, the page
 // and each of its frames, has an opaque origin of its own, as a browser gives a
 // file: document. Its pictures, style sheets, scripts and frames still show, but

@@ -419,6 +419,40 @@ catch (e) { done('refused:' + e); }
         QCOMPARE(evaluate(f.viewer->WebBrowser, "document.body.innerText").toString(), QStringLiteral("SECRET-DOC"));
     }
 
+    void localPageServerAnswersOnlyThisUser()
+    {
+        QTemporaryDir dir;
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                              | QFile::ExeOther);
+        const QString file = dir.filePath("page.html");
+        QVERIFY(writeFile(file, "SECRET-PAGE"));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadOther);
+        const QUrl url = localPageUrl(file);
+        // A plain HTTP request for the secret address, from a shell.
+        const auto fetch = [&](bool asNobody) {
+            const QString request = QStringLiteral("exec 3<>/dev/tcp/127.0.0.1/%1 && printf 'GET %2 HTTP/1.1\r\nHost: "
+                                                   "127.0.0.1:%1\r\n\r\n' >&3 && cat <&3")
+                                        .arg(url.port())
+                                        .arg(url.path(QUrl::FullyEncoded));
+            QProcess shell;
+            shell.setProcessChannelMode(QProcess::MergedChannels);
+            if (asNobody)
+                shell.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "--", "bash", "-c", request});
+            else
+                shell.start("bash", {"-c", request});
+            QSignalSpy finished(&shell, &QProcess::finished);
+            finished.wait(10000); // the server answers from this thread's event loop
+            return shell.readAll();
+        };
+        const QByteArray own = fetch(false);
+        QVERIFY2(own.startsWith("HTTP/1.1 200 OK") && own.contains("SECRET-PAGE"), own.constData());
+        QVERIFY(own.contains("Content-Security-Policy: sandbox allow-scripts"));
+        if (geteuid() != 0)
+            QSKIP("another account can be tried only as root");
+        const QByteArray other = fetch(true);
+        QVERIFY2(!other.contains("SECRET-PAGE") && !other.contains("200 OK"), other.constData());
+    }
+
     void webRtcSendsNoUdpFromWebPages()
     {
         ViewerFixture f;
