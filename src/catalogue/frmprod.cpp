@@ -216,6 +216,16 @@ void frmProd::ImgProd_Click(qint16 Index)
 
 void frmProd::Form_Click()
 {
+    // Behind every other window, and the window now in front takes the focus
+    // (the click that came here had made the showcase the active one).
+    if (QMdiArea *area = mdiArea()) {
+        QMdiSubWindow *front = nullptr;
+        for (QMdiSubWindow *window : area->subWindowList(QMdiArea::StackingOrder)) {
+            if (window != this && window->isVisible() && !window->isMinimized())
+                front = window;
+        }
+        area->setActiveSubWindow(front);
+    }
     lower();
 }
 

@@ -4,10 +4,10 @@
 #include "platform/policies.h"
 #include "platform/twips.h"
 #include "viewer/browsercontrol.h"
-#include "viewer/downloadoffer.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,7 +67,6 @@ frmBrowser::frmBrowser(ViewerHost &host, QWidget *parent) : QMdiSubWindow(parent
 
     buildControls();
     buildMenus();
-    offerDownloads(WebBrowser->page(), host.dialogs());
     Form_Load();
 }
 
@@ -116,7 +115,7 @@ void frmBrowser::buildControls()
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->installEventFilter(this);
 
-    WebBrowser = new BrowserControl(m_client);
+    WebBrowser = new BrowserControl(m_host.prompts(), m_host.dialogs(), m_client);
     WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
     WebBrowser->setGeometry(twipsRect(0, kBrowserTop, kOuterWidth, kOuterHeight));
 
@@ -182,18 +181,26 @@ void frmBrowser::resizeEvent(QResizeEvent *event)
 
 bool frmBrowser::eventFilter(QObject *watched, QEvent *event)
 {
+    // The banner answers the left button only.
     if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
+        if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            return true;
         Image1_Click();
         return true;
     }
     // Enter reaches the window when the focused control leaves it unused (the
-    // address box, the other buttons); keys typed into a page stay the page's.
+    // address box, the buttons); keys typed into a page stay the page's. On a
+    // button, Enter runs that button; anywhere else, Go.
     if (watched == m_client && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         QWidget *focus = QApplication::focusWidget();
         const bool inPage = focus && (focus == WebBrowser || WebBrowser->isAncestorOf(focus));
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !inPage) {
-            cmdGoto_Click();
+            auto *button = qobject_cast<QPushButton *>(focus);
+            if (button && button->parentWidget() == m_client)
+                button->click();
+            else
+                cmdGoto_Click();
             return true;
         }
     }

@@ -1,5 +1,5 @@
 #include "platform/viewermodule.h"
-#include "viewer/frmbrowser.h"
+#include "viewer/enginestart.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -34,9 +34,13 @@ class ViewerPlugin : public QObject, public ViewerModule {
     Q_PLUGIN_METADATA(IID QueltViewerModule_iid)
     Q_INTERFACES(quelt::ViewerModule)
 public:
-    ViewerPlugin() { prepareWebEngine(); }
+    ViewerPlugin()
+    {
+        prepareWebEngine();
+        prepareViewerEngine();
+    }
 
-    Viewer *createViewer(ViewerHost &host) override { return new frmBrowser(host); }
+    Viewer *createViewer(ViewerHost &host) override { return createSandboxedViewer(host); }
 };
 
 } // namespace quelt

@@ -63,8 +63,9 @@ private Q_SLOTS:
         area.show();
         viewer->window()->show();
 
-        // A local page, navigated to by its path, arrives in the viewer: its address
-        // and its title are those of the file.
+        // A local page, navigated to by its path, arrives in the viewer: served by the
+        // viewer itself on the loopback address, under the file's path, with the
+        // file's title.
         QTemporaryDir dir;
         const QString page = dir.filePath(QStringLiteral("page.html"));
         QVERIFY(writeFile(page, "<html><head><title>Quelt test page</title></head><body>text</body></html>"));
@@ -72,7 +73,8 @@ private Q_SLOTS:
         // The engine's view, reached as a plain object so the test need not link the engine.
         QObject *view = viewer->window()->findChild<QObject *>(QStringLiteral("WebBrowser"));
         QVERIFY(view);
-        QTRY_COMPARE_WITH_TIMEOUT(view->property("url").toUrl(), QUrl::fromLocalFile(page), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(view->property("url").toUrl().path().endsWith(QUrl::fromLocalFile(page).path()), 30000);
+        QCOMPARE(view->property("url").toUrl().host(), QStringLiteral("127.0.0.1"));
         QTRY_COMPARE_WITH_TIMEOUT(view->property("title").toString(), QStringLiteral("Quelt test page"), 30000);
     }
 };

@@ -182,6 +182,8 @@ private Q_SLOTS:
         // An empty spot of the background, left of the header line.
         QTest::mouseClick(showcase->widget(), Qt::LeftButton, {}, QPoint(twipsToPixelsX(300), twipsToPixelsY(300)));
         QCOMPARE(stacking(frame).first(), showcase);
+        // The window in front is the active one now, not the showcase.
+        QCOMPARE(frame.mdiArea()->activeSubWindow(), stacking(frame).last());
         QVERIFY(showcase->isVisible()); // it stays open
         QCOMPARE(f.editors().size(), 2);
         QVERIFY(f.prompts.shown.isEmpty());

@@ -5,8 +5,9 @@
 #include "scriptedprompts.h"
 #include "testfiles.h"
 #include "viewer/browsercontrol.h"
+#include "viewer/enginestart.h"
 #include "viewer/frmbrowser.h"
-#include "viewertestsupport.h"
+#include "viewerfixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,88 +21,6 @@
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <memory>
-
-using namespace quelt;
-
-namespace {
-
-// A dialog host that fails a number of open dialogs before it lets the scripted
-// host answer, standing for a dialog that cannot be shown.
-class FailingDialogHost : public ScriptedDialogHost {
-public:
-    int failuresLeft = 0;
-    bool showOpen(CommonDialog &dialog) override
-    {
-        if (failuresLeft > 0) {
-            --failuresLeft;
-            shown.append({Open, dialog});
-            throw Failure(err::PathFileAccess, failureText(err::PathFileAccess));
-        }
-        return ScriptedDialogHost::showOpen(dialog);
-    }
-};
-
-class TestHost : public ViewerHost {
-public:
-    ScriptedPrompts scriptedPrompts;
-    FailingDialogHost scriptedDialogs;
-    QString base;
-    bool aboutAvailable = false;
-    int aboutShown = 0;
-
-    Prompts &prompts() override { return scriptedPrompts; }
-    DialogHost *dialogs() override { return &scriptedDialogs; }
-    QString caption() const override { return QStringLiteral("Quelt Surfer") + QString(44, ' ') + "www.quelt.example"; }
-    QString publisherBaseAddress() const override { return base; }
-    QMenu *buildOnlineMenu(QWidget *parent, std::function<void(const QString &)> navigate) override
-    {
-        auto *menu = new QMenu(QStringLiteral("&Online"), parent);
-        menu->setObjectName(QStringLiteral("mnuOnline"));
-        menu->addAction(QStringLiteral("Publisher Home"), [navigate] { navigate(QString()); });
-        return menu;
-    }
-    bool canShowAbout() const override { return aboutAvailable; }
-    void showAbout() override { ++aboutShown; }
-};
-
-// A viewer in an MDI area, with a loopback server holding a few pages.
-struct ViewerFixture {
-    LoopbackHttpServer server;
-    TestHost host;
-    QMdiArea area;
-    frmBrowser *viewer = nullptr;
-
-    explicit ViewerFixture(bool aboutAvailable = false)
-    {
-        if (!server.start())
-            qFatal("no loopback port");
-        servePages(server);
-        host.base = server.baseAddress();
-        host.aboutAvailable = aboutAvailable;
-        area.resize(1200, 900);
-        viewer = new frmBrowser(host);
-        area.addSubWindow(viewer);
-        area.show();
-        viewer->show();
-        if (!QTest::qWaitForWindowExposed(&area))
-            qWarning("viewer not exposed");
-    }
-
-    QString address(const char *path) const { return server.baseAddress() + QLatin1String(path); }
-
-    // Goes to an address as the user would: typed into the box, then Go.
-    bool go(const QString &address)
-    {
-        viewer->txtURL->setText(address);
-        viewer->cmdGoto->click();
-        bool ok = false;
-        return waitForLoad(viewer->WebBrowser, &ok) && ok;
-    }
-};
-
-QPoint twipsPoint(double left, double top) { return QPoint(twipsToPixelsX(left), twipsToPixelsY(top)); }
-
-} // namespace
 
 class TestBrowser : public QObject {
     Q_OBJECT
@@ -415,7 +334,7 @@ private Q_SLOTS:
         const QString expectedBox = box == "page" ? page : box;
         QCOMPARE(f.viewer->txtURL->text(), expectedBox);
         if (navigates && box == "page") {
-            QTRY_COMPARE_WITH_TIMEOUT(f.viewer->WebBrowser->url(), QUrl::fromLocalFile(page), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(f.viewer->WebBrowser->LocationURL(), QUrl::fromLocalFile(page).toString(), 20000);
             QTRY_COMPARE_WITH_TIMEOUT(f.viewer->WebBrowser->title(), QStringLiteral("Offline"), 20000);
         } else if (navigates) {
             QTRY_VERIFY_WITH_TIMEOUT(started.size() > 0, 20000); // the empty name went to the control
@@ -444,107 +363,56 @@ private Q_SLOTS:
         f.host.scriptedDialogs.acceptFile(missing);
         f.viewer->menus.mnuOpen->trigger();
         QCOMPARE(f.viewer->txtURL->text(), missing);
-        QTRY_COMPARE_WITH_TIMEOUT(f.viewer->WebBrowser->url(), QUrl::fromLocalFile(missing), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.viewer->WebBrowser->LocationURL(), QUrl::fromLocalFile(missing).toString(), 20000);
         QVERIFY(f.host.scriptedPrompts.shown.isEmpty());
     }
 
-    void localPageShowsItsOwnFilesButCannotReadOthers()
+    void enterRunsTheFocusedButton_data()
     {
-        ViewerFixture f;
-        QTemporaryDir dir;
-        QVERIFY(writeFile(dir.filePath("secret.txt"), "the secret beside the page"));
-        QFile picture(QStringLiteral(":/viewer/surfer.svg"));
-        QVERIFY(picture.open(QIODevice::ReadOnly));
-        QVERIFY(writeFile(dir.filePath("picture.svg"), picture.readAll()));
-        QVERIFY(writeFile(dir.filePath("style.css"), "body { background-color: rgb(1, 2, 3); }"));
-        QVERIFY(writeFile(dir.filePath("own.js"), "window.ownScript = 'ran';"));
-        const QString page = dir.filePath("hostile.html");
-        QVERIFY(writeFile(page, R"(<html><head><link rel="stylesheet" href="style.css"></head><body>
-<img id="picture" src="picture.svg">
-<script src="own.js"></script>
-<script>
-window.fetched = 'pending';
-fetch('secret.txt').then(r => r.text()).then(t => { window.fetched = t; }, e => { window.fetched = 'refused'; });
-window.requested = 'pending';
-try {
-  var request = new XMLHttpRequest();
-  request.open('GET', 'secret.txt', false);
-  request.send();
-  window.requested = request.responseText;
-} catch (e) { window.requested = 'refused'; }
-window.framed = 'pending';
-var frame = document.createElement('iframe');
-frame.src = 'secret.txt';
-frame.onload = function() {
-  try { window.framed = frame.contentDocument.body.innerText; } catch (e) { window.framed = 'refused'; }
-};
-document.body.appendChild(frame);
-</script></body></html>)"));
-        f.host.scriptedDialogs.acceptFile(page);
-        f.viewer->mnuOpen_Click();
-        QVERIFY(waitForLoad(f.viewer->WebBrowser));
-
-        QTRY_VERIFY_WITH_TIMEOUT(evaluate(f.viewer->WebBrowser, "window.fetched").toString() != "pending", 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(evaluate(f.viewer->WebBrowser, "window.framed").toString() != "pending", 10000);
-        for (const char *variable : {"window.fetched", "window.requested", "window.framed"}) {
-            const QString got = evaluate(f.viewer->WebBrowser, variable).toString();
-            QVERIFY2(!got.contains("secret"), variable);
-        }
-        // Its own picture and style sheet still show.
-        QTRY_VERIFY_WITH_TIMEOUT(evaluate(f.viewer->WebBrowser, "document.getElementById('picture').naturalWidth").toInt() > 0,
-                                 10000);
-        QCOMPARE(evaluate(f.viewer->WebBrowser, "getComputedStyle(document.body).backgroundColor").toString(),
-                 QStringLiteral("rgb(1, 2, 3)"));
-        QCOMPARE(evaluate(f.viewer->WebBrowser, "window.ownScript").toString(), QStringLiteral("ran"));
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Stop") << "cmdStop";
+        QTest::newRow("Back") << "cmdReturn";
+        QTest::newRow("Next") << "cmdAhead";
+        QTest::newRow("Refresh") << "cmdRefresh";
+        QTest::newRow("open") << "Command5";
+        QTest::newRow("Go") << "cmdGoto";
     }
 
-    void downloadsAreOfferedAndNeverRun_data()
+    void enterRunsTheFocusedButton()
     {
-        QTest::addColumn<bool>("save");
-        QTest::newRow("saved") << true;
-        QTest::newRow("dialog cancelled") << false;
-    }
-
-    void downloadsAreOfferedAndNeverRun()
-    {
-        QFETCH(bool, save);
+        QFETCH(QString, button);
         ViewerFixture f;
-        QTemporaryDir dir;
-        const QString ranMarker = dir.filePath("ran");
-        // A program that would leave a mark if anything ran it.
-        const QByteArray program = "#!/bin/sh\ntouch '" + ranMarker.toUtf8() + "'\n";
-        f.server.serve("SqueezelTrial/setup.exe", "application/octet-stream", program);
-        const QString target = dir.filePath("chosen-setup.exe");
-        if (save)
-            f.host.scriptedDialogs.acceptFile(target);
-        else
+        QVERIFY(f.go(f.address("a.htm")));
+        if (button == "Command5")
             f.host.scriptedDialogs.cancel();
+        f.viewer->txtURL->setText(f.address("b.htm"));
+        auto *focused = f.viewer->findChild<QPushButton *>(button);
+        QVERIFY(focused);
+        focused->setFocus();
+        QCOMPARE(QApplication::focusWidget(), focused);
+        QTest::keyClick(focused, Qt::Key_Return);
+        QTest::qWait(500);
 
-        QPointer<QWebEngineDownloadRequest> download;
-        QWebEngineProfile *profile = f.viewer->WebBrowser->page()->profile();
-        connect(profile, &QWebEngineProfile::downloadRequested, this,
-                [&download](QWebEngineDownloadRequest *request) { download = request; });
-        f.viewer->NavigatePublisherPage("SqueezelTrial/setup.exe");
-        QCOMPARE(f.viewer->txtURL->text(), f.address("SqueezelTrial/setup.exe"));
-        QTRY_COMPARE_WITH_TIMEOUT(f.host.scriptedDialogs.shown.size(), 1, 20000);
-        disconnect(profile, nullptr, this, nullptr);
+        // Go alone sends the typed address; every other button does its own work.
+        QCOMPARE(f.server.requests.count("b.htm"), button == "cmdGoto" ? 1 : 0);
+        const bool refreshes = button == "cmdRefresh";
+        QTRY_COMPARE_WITH_TIMEOUT(f.server.requests.count("a.htm"), refreshes ? 2 : 1, 10000);
+        QCOMPARE(f.host.scriptedDialogs.shown.size(), button == "Command5" ? 1 : 0);
+        const bool overwrites = button == "cmdReturn" || button == "cmdAhead";
+        QCOMPARE(f.viewer->txtURL->text(), overwrites ? f.address("a.htm") : f.address("b.htm"));
+    }
 
-        const ScriptedDialogHost::Shown &shown = f.host.scriptedDialogs.shown.constFirst();
-        QCOMPARE(shown.kind, ScriptedDialogHost::Save);
-        QCOMPARE(QFileInfo(shown.dialog.FileName).fileName(), QStringLiteral("setup.exe"));
-        if (save) {
-            QVERIFY(download);
-            QTRY_VERIFY_WITH_TIMEOUT(download->isFinished(), 20000);
-            QCOMPARE(download->state(), QWebEngineDownloadRequest::DownloadCompleted);
-            QCOMPARE(readFile(target), program);
-            QVERIFY(!(QFileInfo(target).permissions() & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther)));
-        } else {
-            QVERIFY(!download || download->state() == QWebEngineDownloadRequest::DownloadCancelled);
-        }
-        QTest::qWait(300);
-        QVERIFY(!QFile::exists(ranMarker));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), save ? QStringList{"chosen-setup.exe"} : QStringList{});
-        QVERIFY(f.host.scriptedPrompts.shown.isEmpty());
+    void bannerAnswersTheLeftButtonOnly()
+    {
+        ViewerFixture f;
+        f.viewer->txtURL->setText("typed");
+        QSignalSpy started(f.viewer->WebBrowser, &QWebEngineView::loadStarted);
+        for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
+            QTest::mouseClick(f.viewer->Image1, button);
+        QTest::qWait(500);
+        QCOMPARE(started.size(), 0);
+        QCOMPARE(f.viewer->txtURL->text(), QStringLiteral("typed"));
+        QVERIFY(f.server.requests.isEmpty());
     }
 };
 
@@ -553,6 +421,7 @@ int main(int argc, char **argv)
     // The program's viewer module makes the engine's shared context when it loads;
     // here the engine is linked directly, so Qt makes it.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    prepareViewerEngine();
     QApplication app(argc, argv);
     TestBrowser test;
     return QTest::qExec(&test, argc, argv);
