@@ -42,6 +42,14 @@ PictureOutcome admit(QSize size, QImage::Format format, const ReadLimits &limits
     return PictureOutcome::Decoded;
 }
 
+// The size a picture is shown at: a photo's stored size turned as its orientation
+// (EXIF) says.
+QSize uprightSize(QImageReader &reader)
+{
+    const QSize stored = reader.size();
+    return reader.transformation() & QImageIOHandler::TransformationRotate90 ? stored.transposed() : stored;
+}
+
 Decoding decodeWithReader(const QByteArray &bytes, const QByteArray &format, const ReadLimits &limits, qint64 budget)
 {
     Decoding result;
@@ -49,7 +57,8 @@ Decoding decodeWithReader(const QByteArray &bytes, const QByteArray &format, con
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
-    const QSize claimed = reader.size();
+    reader.setAutoTransform(true); // a photo shows upright, as every viewer shows it
+    const QSize claimed = uprightSize(reader);
     if (claimed.isValid()) {
         result.natural = claimed;
         result.outcome = admit(claimed, reader.imageFormat(), limits, budget);
@@ -338,13 +347,14 @@ std::optional<EncodedPicture> encodePicture(const QVariant &resource)
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
         const QByteArray format = reader.format();
-        p.natural = reader.size();
+        p.natural = uprightSize(reader);
         if ((format == "png" || format == "jpeg") && p.natural.isValid()) {
             p.data = bytes;
             p.typeWord = format == "png" ? "\\pngblip" : "\\jpegblip";
             return p;
         }
         QImage image;
+        reader.setAutoTransform(true);
         if (!reader.read(&image))
             return std::nullopt;
         return encodePicture(QVariant(image));

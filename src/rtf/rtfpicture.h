@@ -75,7 +75,7 @@ QImage heldPicturePlaceholder();
 struct EncodedPicture {
     QByteArray data;
     const char *typeWord = "\\pngblip"; // or \jpegblip
-    QSize natural;                       // pixels
+    QSize natural;                       // pixels, upright (a photo turned as its orientation says)
 };
 
 // The picture of a document resource (QImage, QPixmap, or encoded bytes). PNG and
