@@ -174,7 +174,7 @@ private Q_SLOTS:
         e->menus.mnuSelect->trigger();
         e->menus.mnuCut->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), expected);
-        QCOMPARE(e->Rtf->Text(), QString());
+        QCOMPARE(e->Rtf->document()->toPlainText(), QString());
     }
 
     // Part of a table copied: the cells the selection touches, still a row a line,
