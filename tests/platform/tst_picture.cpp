@@ -189,7 +189,7 @@ private Q_SLOTS:
     }
 
     // A turned photo in a document: laid out upright, saved with its bytes whole and
-    // the upright size, and upright again when the document is opened.
+    // its turn, and upright again when the document is opened.
     void aTurnedPhotoIsSavedWholeAndUpright()
     {
         const QByteArray bytes =
@@ -219,14 +219,19 @@ private Q_SLOTS:
         rtf.SaveFile(path);
         const QByteArray saved = readFile(path);
         const QRegularExpressionMatch words =
-            QRegularExpression(QStringLiteral("\\\\pict\\\\jpegblip\\\\picw(\\d+)\\\\pich(\\d+)\\\\picwgoal(\\d+)\\\\pichgoal(\\d+)\\s*([0-9a-f\\s]+)\\}"))
+            QRegularExpression(QStringLiteral("\\{\\\\\\*\\\\shppict\\{\\\\pict\\{\\\\\\*\\\\picprop\\{\\\\sp\\{\\\\sn rotation\\}"
+                                              "\\{\\\\sv (\\d+)\\}\\}\\}\\\\jpegblip\\\\picw(\\d+)\\\\pich(\\d+)\\\\picwgoal(\\d+)"
+                                              "\\\\pichgoal(\\d+)\\s*([0-9a-f\\s]+)\\}\\}"))
                 .match(QString::fromLatin1(saved));
         QVERIFY2(words.hasMatch(), saved.left(400).constData());
-        QCOMPARE(words.captured(1).toInt(), 40);
+        // The stored pixels and the quarter turn that shows them upright, as word
+        // processors write a rotated picture.
+        QCOMPARE(words.captured(1).toInt(), 90 * 65536);
         QCOMPARE(words.captured(2).toInt(), 80);
-        QCOMPARE(words.captured(3).toInt(), 600);
+        QCOMPARE(words.captured(3).toInt(), 40);
         QCOMPARE(words.captured(4).toInt(), 1200);
-        QString hex = words.captured(5);
+        QCOMPARE(words.captured(5).toInt(), 600);
+        QString hex = words.captured(6);
         hex.remove(QRegularExpression(QStringLiteral("\\s")));
         QCOMPARE(QByteArray::fromHex(hex.toLatin1()), bytes);
 
