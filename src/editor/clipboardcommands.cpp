@@ -4,6 +4,8 @@
 #include "platform/policies.h"
 #include "platform/richtextbox.h"
 
+#include <QTextDocument>
+
 namespace quelt {
 
 void ClipboardCommands::Copy()
@@ -33,7 +35,9 @@ void ClipboardCommands::SelectAll()
 {
     resumeNext({
         [this] { m_rtf.setSelStart(0); },
-        [this] { m_rtf.setSelLength(int(m_rtf.Text().size())); },
+        // All the document's positions: the plain text of a table or a picture is not
+        // as long as the positions they take.
+        [this] { m_rtf.setSelLength(m_rtf.document()->characterCount()); },
     });
 }
 

@@ -18,7 +18,8 @@ void FindCommands::Find()
     QString entered;
     int found = -1;
     endSilently({
-        [&] { selected = m_rtf.SelText(); },
+        // The selection as Find matches it, so that the default finds what is selected.
+        [&] { selected = m_rtf.SelSearchText(); },
         [&] { entered = m_prompts.inputBox(QStringLiteral("Type Text to Find"), QStringLiteral("Find"), selected); },
         [&] { m_searchText = entered; },
         [&] { m_rtf.setSelStart(0); },

@@ -19,10 +19,12 @@ void FormatCommands::Align(Alignment alignment)
 
 void FormatCommands::BackColor()
 {
-    endSilently({
-        [this] { m_dialog.Flags = kColorFlags; },
-        [this] { m_dialog.ShowColor(); },
-        [this] { m_rtf.setBackColor(m_dialog.Color); },
+    m_rtf.editStep([this] {
+        endSilently({
+            [this] { m_dialog.Flags = kColorFlags; },
+            [this] { m_dialog.ShowColor(); },
+            [this] { m_rtf.setBackColor(m_dialog.Color); },
+        });
     });
 }
 
@@ -36,7 +38,8 @@ void FormatCommands::Font()
         m_rtf.setFont(font);
     };
     const CommonDialog &cd = m_dialog;
-    endSilently({
+    // The colour and the base font are one step of the undo history.
+    m_rtf.editStep([&] { endSilently({
         [this] { m_dialog.Flags = kFontFlags; },
         [this] { m_dialog.ShowFont(); },
         [&] { m_rtf.setSelColor(cd.Color); },
@@ -47,7 +50,7 @@ void FormatCommands::Font()
         [&] { write([&](RtfFont &f) { f.Underline = cd.FontUnderline; }); },
         [&] { write([&](RtfFont &f) { f.Strikethrough = cd.FontStrikethru; }); },
         [&] { m_rtf.Refresh(); },
-    });
+    }); });
 }
 
 } // namespace quelt

@@ -83,6 +83,9 @@ frmEditor::frmEditor(EditorHost &host, QWidget *parent)
     m_toolbar = std::make_unique<ToolbarCommands>(*Toolbar1, *Rtf, std::move(targets));
     connect(Toolbar1, &Toolbar::ButtonClick, this, &frmEditor::Toolbar1_ButtonClick);
     connect(Rtf, &RichTextBox::SelChange, this, &frmEditor::Rtf_SelChange);
+    // The control's formatting keys press the toolbar's buttons.
+    connect(Rtf, &RichTextBox::FormatKey, this,
+            [this](const QString &key) { Toolbar1_ButtonClick(Toolbar1->Buttons(key)); });
 
     frmEditorCD.CancelError = true;
     m_settings = std::make_unique<SettingsStore>(context());
@@ -90,6 +93,7 @@ frmEditor::frmEditor(EditorHost &host, QWidget *parent)
     m_print = std::make_unique<PrintCommands>(*Rtf, frmEditorCD, *m_services.prompts);
     m_mail = std::make_unique<MailCommands>(*Rtf, *m_services.prompts);
     buildMenus();
+    connect(Rtf, &RichTextBox::MenuKey, this, [this](QPoint at) { menus.mnuRClick->popup(at); });
 
     resizeForClient(QSize(twipsToPixelsX(kClientWidth), twipsToPixelsY(kClientHeight)));
 }

@@ -11,6 +11,12 @@ namespace {
 // instead of one fragment look-up per character.
 constexpr int kLargestPatch = 4096;
 
+// The marks the document's text has for a break, which a search text writes as "\n".
+bool isBreak(char16_t u)
+{
+    return u == QChar::ParagraphSeparator || u == QChar::LineSeparator || u == 0xFDD0 || u == 0xFDD1;
+}
+
 void foldInPlace(QChar *begin, QChar *end)
 {
     for (QChar *c = begin; c != end; ++c) {
@@ -18,6 +24,10 @@ void foldInPlace(QChar *begin, QChar *end)
         if (u < 0x80) { // most text: no table look-up
             if (u >= 'A' && u <= 'Z')
                 *c = QChar(char16_t(u | 0x20));
+            continue;
+        }
+        if (isBreak(u)) {
+            *c = QLatin1Char('\n');
             continue;
         }
         if (c->isHighSurrogate() && c + 1 != end && (c + 1)->isLowSurrogate()) {
@@ -37,6 +47,15 @@ void foldInPlace(QChar *begin, QChar *end)
 FoldedText::~FoldedText()
 {
     QObject::disconnect(m_connection);
+}
+
+QString FoldedText::breaksAsLines(QString text)
+{
+    for (QChar &c : text) {
+        if (isBreak(c.unicode()))
+            c = QLatin1Char('\n');
+    }
+    return text;
 }
 
 QString FoldedText::fold(const QString &text)

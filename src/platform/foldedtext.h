@@ -12,7 +12,8 @@ namespace quelt {
 // so that a case-insensitive search is one scan of a flat string instead of a walk
 // over every block with a fresh fold per comparison. Positions are document
 // positions: a paragraph break, a picture and a table or frame boundary each count
-// one, as QTextCursor counts them.
+// one, as QTextCursor counts them. Every break (paragraph, line, frame) folds to
+// "\n", so that a search text's line breaks match them.
 class FoldedText {
 public:
     FoldedText() = default;
@@ -31,8 +32,12 @@ public:
     // The folded text (for tests: it must always equal a fresh fold of the document).
     const QString &text();
 
-    // Simple case folding, code point by code point; the length never changes.
+    // Simple case folding, code point by code point, breaks as "\n"; the length
+    // never changes.
     static QString fold(const QString &text);
+
+    // The document's break marks (paragraph, line, frame) as "\n", nothing else changed.
+    static QString breaksAsLines(QString text);
 
 private:
     void onContentsChange(int position, int removed, int added);

@@ -19,7 +19,15 @@ struct MailMessage {
 // no entry can start a header of its own. Empty when both are empty.
 QString mailboxOf(const QString &address, const QString &displayName);
 
-// One mailto: address (RFC 6068) for the message: the recipient as the one "to"
+// The recipients of a message. An address entry already written as a mail program
+// writes its "To" line ("Ann <ann@x.example>", or addresses and such mailboxes
+// separated by commas or semicolons) names its own recipients; the name entry goes
+// only to a lone address without a name. Any other entry is one mailbox of the
+// address and the name (mailboxOf). Every mailbox is written again by mailboxOf, so
+// no entry can end a recipient where it should not, nor start a header.
+QString recipientsOf(const QString &address, const QString &displayName);
+
+// One mailto: address (RFC 6068) for the message: the recipients as the one "to"
 // field, then "subject" and "body", each percent-encoded as UTF-8 so that no
 // character of an entry can add a recipient or a field. Empty fields are left out;
 // the body's line breaks are written as CR LF.

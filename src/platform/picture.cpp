@@ -20,14 +20,57 @@ constexpr qint64 kLargestPictureFile = 128LL << 20;
     throw Failure(err::InvalidPicture, failureText(err::InvalidPicture) + QStringLiteral(": ") + why);
 }
 
-// A JPEG that stops before its end-of-image marker is cut short; Qt's reader would
-// hand back a picture with its lower part grey.
-bool jpegIsComplete(const QByteArray &bytes)
+// Where a JPEG's image ends: just past its end-of-image marker, found by walking its
+// segments and scans (a marker's bytes inside a segment, such as the thumbnail of
+// the camera's data, do not count). -1 when the bytes stop before it: the file is
+// cut short, and Qt's reader would hand back a picture with its lower part grey.
+// Whatever follows the marker (a phone's trailer, the video of a motion photo) is
+// no part of the image, and every viewer opens such files.
+qsizetype jpegImageEnd(const QByteArray &bytes)
 {
-    qsizetype end = bytes.size();
-    while (end > 0 && (bytes[end - 1] == '\0' || bytes[end - 1] == '\n' || bytes[end - 1] == '\r'))
-        --end; // some writers pad after the marker
-    return end >= 2 && uchar(bytes[end - 2]) == 0xFF && uchar(bytes[end - 1]) == 0xD9;
+    const qsizetype n = bytes.size();
+    const auto at = [&bytes](qsizetype i) { return uchar(bytes[i]); };
+    if (n < 4 || at(0) != 0xFF || at(1) != 0xD8)
+        return -1;
+    qsizetype i = 2;
+    while (i < n) {
+        while (i < n && at(i) != 0xFF)
+            ++i; // stray bytes between segments, as decoders skip them
+        while (i < n && at(i) == 0xFF)
+            ++i; // fill bytes
+        if (i >= n)
+            return -1;
+        const uchar marker = at(i++);
+        if (marker == 0xD9)
+            return i;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue; // markers without a length
+        if (i + 2 > n)
+            return -1;
+        const int length = (at(i) << 8) | at(i + 1);
+        if (length < 2)
+            return -1;
+        i += length;
+        if (marker != 0xDA)
+            continue;
+        // A scan's coded data runs to the next marker other than a stuffed byte
+        // (FF 00) or a restart (FF D0 to FF D7).
+        while (i + 1 < n) {
+            if (at(i) == 0xFF) {
+                const uchar next = at(i + 1);
+                if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) {
+                    i += 2;
+                    continue;
+                }
+                if (next != 0xFF)
+                    break;
+            }
+            ++i;
+        }
+        if (i + 1 >= n)
+            return -1;
+    }
+    return -1;
 }
 
 } // namespace
@@ -40,7 +83,8 @@ Picture pictureFromBytes(const QByteArray &bytes, const QByteArray &format)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
-    reader.setAutoTransform(false); // shown as stored, as the document keeps it
+    // Shown upright, as the camera's orientation says; the bytes stay as they are.
+    reader.setAutoTransform(true);
     const QByteArray actual = reader.format();
     if (actual.isEmpty())
         invalidPicture(QStringLiteral("not a picture file"));
@@ -49,7 +93,7 @@ Picture pictureFromBytes(const QByteArray &bytes, const QByteArray &format)
         invalidPicture(QStringLiteral("%1 x %2 pixels is more than the editor can hold")
                            .arg(size.width())
                            .arg(size.height()));
-    if (actual == "jpeg" && !jpegIsComplete(bytes))
+    if (actual == "jpeg" && jpegImageEnd(bytes) < 0)
         invalidPicture(QStringLiteral("the file is cut short"));
 
     Picture picture;

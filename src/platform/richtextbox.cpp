@@ -6,6 +6,7 @@
 #include "platform/printer.h"
 #include "platform/twips.h"
 #include "rtf/documentfile.h"
+#include "rtf/plaintext.h"
 #include "rtf/rtfpicture.h"
 
 #include <QClipboard>
@@ -18,6 +19,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QAbstractUndoItem>
+#include <QKeyEvent>
+#include <QScopeGuard>
 #include <memory>
 
 namespace quelt {
@@ -48,12 +52,18 @@ QFont qFontOf(const RtfFont &font, QFont base)
     return base;
 }
 
-QString plainFromSelection(QString text)
-{
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return text;
-}
+// A change beside the document's text (the base font, the back colour) as a step of
+// the document's undo history.
+class LookUndo final : public QAbstractUndoItem {
+public:
+    LookUndo(std::function<void()> undo, std::function<void()> redo) : m_undo(std::move(undo)), m_redo(std::move(redo)) {}
+    void undo() override { m_undo(); }
+    void redo() override { m_redo(); }
+
+private:
+    std::function<void()> m_undo;
+    std::function<void()> m_redo;
+};
 
 // The selection as a document of its own. A fragment carries the text and its
 // formats but not the pictures, which the document holds as resources: those are
@@ -102,21 +112,52 @@ void RichTextBox::attachDocument(QTextDocument *document)
 
 QString RichTextBox::Text() const
 {
-    return document()->toPlainText();
+    return rtf::plainText(*document());
 }
 
 void RichTextBox::setText(const QString &text)
 {
-    // Replacing the whole document with plain text drops what an opened file
-    // brought with it: the text shows in the user's base font again.
-    const QFont base = qFontOf(m_baseFont, document()->defaultFont());
-    QTextEdit::setFont(base);
-    document()->setDefaultFont(base);
     QTextCursor cursor(document());
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(text, QTextCharFormat());
-    cursor.setBlockFormat(QTextBlockFormat());
+    editStep([&] {
+        // Replacing the whole document with plain text drops what an opened file
+        // brought with it: the text shows in the user's base font again.
+        const QFont base = qFontOf(m_baseFont, document()->defaultFont());
+        QTextEdit::setFont(base);
+        document()->setDefaultFont(base);
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(text, QTextCharFormat());
+        cursor.setBlockFormat(QTextBlockFormat());
+    });
     setTextCursor(cursor);
+}
+
+RichTextBox::Look RichTextBox::look() const
+{
+    return Look{m_baseFont, m_backColor, document()->defaultFont()};
+}
+
+void RichTextBox::restoreLook(const Look &look)
+{
+    m_baseFont = look.baseFont;
+    setBackColor(look.backColor);
+    QTextEdit::setFont(look.defaultFont);
+    document()->setDefaultFont(look.defaultFont);
+}
+
+void RichTextBox::editStep(const std::function<void()> &change)
+{
+    QTextCursor step(document());
+    step.beginEditBlock();
+    const Look before = look();
+    // The step ends however the change ends, a failure included.
+    const auto close = qScopeGuard([&] {
+        const Look after = look();
+        if (!(after == before))
+            document()->appendUndoItem(new LookUndo([this, before] { restoreLook(before); },
+                                                    [this, after] { restoreLook(after); }));
+        step.endEditBlock();
+    });
+    change();
 }
 
 int RichTextBox::SelStart() const
@@ -150,7 +191,21 @@ void RichTextBox::setSelLength(int length)
 
 QString RichTextBox::SelText() const
 {
-    return plainFromSelection(textCursor().selectedText());
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return {};
+    return rtf::plainText(*document(), cursor.selectionStart(), cursor.selectionEnd());
+}
+
+QString RichTextBox::SelSearchText() const
+{
+    // The characters between the ends, as Find sees them: a selection of table cells
+    // gives its cells' text alone in selectedText.
+    const QTextCursor cursor = textCursor();
+    QString text(cursor.selectionEnd() - cursor.selectionStart(), Qt::Uninitialized);
+    for (int i = 0; i < text.size(); ++i)
+        text[i] = document()->characterAt(cursor.selectionStart() + i);
+    return FoldedText::breaksAsLines(text);
 }
 
 void RichTextBox::setSelText(const QString &text)
@@ -189,18 +244,16 @@ std::optional<bool> RichTextBox::charState(const std::function<bool(const QTextC
 
 void RichTextBox::mergeFlag(std::optional<bool> on, const std::function<void(QTextCharFormat &, bool)> &set)
 {
-    if (!on)
-        return; // writing the mixed state changes nothing
+    // Writing the mixed state gives the whole selection the attribute, as word
+    // processors do with a partly formatted selection.
     QTextCharFormat format;
-    set(format, *on);
+    set(format, on.value_or(true));
     mergeFormat(format);
 }
 
 void RichTextBox::mergeFormat(const QTextCharFormat &format)
 {
-    QTextCursor cursor = textCursor();
-    if (cursor.hasSelection())
-        cursor.mergeCharFormat(format);
+    // The selection's text, or the typing format at the caret: one undo step.
     mergeCurrentCharFormat(format);
 }
 
@@ -290,7 +343,10 @@ void RichTextBox::setSelAlignment(std::optional<Alignment> alignment)
     case Alignment::Right: format.setAlignment(Qt::AlignRight); break;
     case Alignment::Center: format.setAlignment(Qt::AlignHCenter); break;
     }
-    textCursor().mergeBlockFormat(format);
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock(); // the paragraphs of the selection: one undo step
+    cursor.mergeBlockFormat(format);
+    cursor.endEditBlock();
 }
 
 std::optional<quint32> RichTextBox::SelColor() const
@@ -391,6 +447,20 @@ void RichTextBox::Paste()
         }
     }
     paste();
+}
+
+QMimeData *RichTextBox::createMimeDataFromSelection() const
+{
+    // Qt's own fills its plain text in only when it is first asked for: the formats
+    // are taken over here, and the plain text replaced.
+    const std::unique_ptr<QMimeData> rich(QTextEdit::createMimeDataFromSelection());
+    auto *data = new QMimeData;
+    if (rich) {
+        for (const QString &format : rich->formats())
+            data->setData(format, rich->data(format));
+    }
+    data->setText(SelText());
+    return data;
 }
 
 bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
@@ -518,6 +588,37 @@ void RichTextBox::setHeight(double twips)
     if (twips < 0)
         fail(err::InvalidPropertyValue);
     resize(width(), twipsToPixelsY(twips));
+}
+
+void RichTextBox::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::ControlModifier) {
+        const char *key = nullptr;
+        switch (event->key()) {
+        case Qt::Key_B: key = "Bold"; break;
+        case Qt::Key_I: key = "Italic"; break;
+        case Qt::Key_U: key = "Underline"; break;
+        default: break;
+        }
+        if (key) {
+            event->accept();
+            Q_EMIT FormatKey(QString::fromLatin1(key));
+            return;
+        }
+    }
+    if ((event->key() == Qt::Key_Menu && mods == Qt::NoModifier)
+        || (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+        event->accept();
+        Q_EMIT MenuKey(viewport()->mapToGlobal(cursorRect().bottomLeft()));
+        return;
+    }
+    const bool history = event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
+    QTextEdit::keyPressEvent(event);
+    // Undo and redo may leave the caret where it was while the format under it
+    // changed: the toolbar is told all the same.
+    if (history)
+        Q_EMIT SelChange();
 }
 
 void RichTextBox::mousePressEvent(QMouseEvent *event)

@@ -35,13 +35,16 @@ struct RtfFont {
 enum class MouseButton : int { None = 0, Left = 1, Right = 2, Middle = 4 };
 
 // The rich-text control over QTextEdit. Positions are positions in the document's
-// plain text: a paragraph break counts one, an embedded picture counts one.
+// text: a paragraph break counts one, an embedded picture counts one. For text
+// without tables, lists and pictures they are positions in Text too.
 // Selection attributes are std::nullopt when the selection is mixed.
 class RichTextBox : public QTextEdit {
     Q_OBJECT
 public:
     explicit RichTextBox(QWidget *parent = nullptr);
 
+    // The document as the plain text the program hands out (see rtf::plainText):
+    // table cells separated by tabs, pictures left out.
     QString Text() const;
     void setText(const QString &text);
 
@@ -49,6 +52,7 @@ public:
     void setSelStart(int start);
     int SelLength() const;
     void setSelLength(int length);
+    // The selection as plain text, by the rules of Text.
     QString SelText() const;
     void setSelText(const QString &text);
 
@@ -82,7 +86,17 @@ public:
     // Searches from `start` (default: the caret) to the end, ignoring case; selects
     // the match and returns its index, or returns -1 and leaves the selection alone.
     // An empty text finds nothing.
+    // A line break ("\n") in `text` matches a paragraph break, a line break inside a
+    // paragraph and a table's cell boundary.
     int Find(const QString &text, std::optional<int> start = std::nullopt);
+
+    // The document's characters from the start of the selection to its end, as Find
+    // matches them: every break as "\n".
+    QString SelSearchText() const;
+
+    // Runs `change` as one step of the undo history, with what it changes beside the
+    // text (the base font, the back colour), so that one undo takes it all back.
+    void editStep(const std::function<void()> &change);
 
     // The paste message: inserts what the clipboard holds at the caret, replacing
     // the selection. A picture goes in as a picture (see insertPicture), anything
@@ -120,16 +134,35 @@ public:
 Q_SIGNALS:
     void SelChange();
     void MouseDown(quelt::MouseButton button, int shift, double x, double y);
+    // Ctrl+B, Ctrl+I or Ctrl+U: the toolbar key of the attribute to toggle ("Bold",
+    // "Italic", "Underline").
+    void FormatKey(const QString &buttonKey);
+    // The Menu key or Shift+F10: the pop-up menu is asked for at `globalPos`, below
+    // the caret.
+    void MenuKey(QPoint globalPos);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
+    // The control's own copy and drag keep the formatting; their plain text is Text's.
+    QMimeData *createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
     std::optional<bool> charState(const std::function<bool(const QTextCharFormat &)> &test) const;
     void mergeFormat(const QTextCharFormat &format);
     void mergeFlag(std::optional<bool> on, const std::function<void(QTextCharFormat &, bool)> &set);
+
+    // What the control shows beside the document's text, kept by the undo history.
+    struct Look {
+        RtfFont baseFont;
+        quint32 backColor = 0;
+        QFont defaultFont;
+        bool operator==(const Look &) const = default;
+    };
+    Look look() const;
+    void restoreLook(const Look &look);
 
     // Makes `document` the control's document and follows it for Find.
     void attachDocument(QTextDocument *document);

@@ -8,12 +8,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QBuffer>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QStringDecoder>
 #include <QTextDocument>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <unistd.h>
 
 namespace quelt::rtf {
 
@@ -135,6 +140,64 @@ FileResult writeDirectly(const QString &path, const std::function<bool(QIODevice
     return {};
 }
 
+bool syncToDisk(QFile &file)
+{
+    return file.flush() && ::fsync(file.handle()) == 0;
+}
+
+// Writes `bytes` over the start of the open `file` and cuts it to their length.
+bool overwrite(QFile &file, const QByteArray &bytes)
+{
+    return file.seek(0) && file.write(bytes) == bytes.size() && file.resize(bytes.size()) && syncToDisk(file);
+}
+
+// A file the user may write in a folder they may not change (a shared document):
+// no new file can go beside it, so the new content goes into the file itself. The
+// old content is first kept in a backup file in the temporary folder, the space the
+// new content needs is reserved, and a write that fails still puts the old content
+// back; the backup goes only once the file holds all of the new content, so that
+// even a crash halfway leaves the old content on disk.
+std::optional<FileResult> saveInPlace(const QString &path, const std::function<bool(QIODevice &)> &write)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return std::nullopt;
+    QBuffer content;
+    content.open(QIODevice::WriteOnly);
+    if (!write(content))
+        return failure(PathFileAccess);
+    const QByteArray &bytes = content.data();
+    const QByteArray old = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return failure(PathFileAccess);
+
+    QTemporaryFile backup(QDir(QDir::tempPath()).filePath(QFileInfo(path).fileName() + QStringLiteral(".XXXXXX.bak")));
+    backup.setAutoRemove(false);
+    if (!backup.open() || backup.write(old) != old.size() || !syncToDisk(backup)) {
+        backup.remove();
+        return std::nullopt; // no backup, no writing in place
+    }
+    const auto dropBackup = [&backup] { backup.remove(); };
+
+    if (bytes.size() > old.size()) {
+        const int reserved = ::posix_fallocate(file.handle(), 0, bytes.size());
+        if (reserved == ENOSPC || reserved == EFBIG || reserved == EDQUOT) {
+            dropBackup();
+            return failure(DiskFull);
+        }
+        // Other answers (a file system that cannot reserve) leave it to the write.
+    }
+    if (overwrite(file, bytes)) {
+        dropBackup();
+        return FileResult{};
+    }
+    const FileResult failed = failure(file.error() == QFileDevice::ResourceError ? DiskFull : PathFileAccess);
+    file.unsetError();
+    if (overwrite(file, old))
+        dropBackup(); // the file is as it was; otherwise the backup stays where it is
+    return failed;
+}
+
 } // namespace
 
 FileResult saveFile(const QString &path, const QByteArray &bytes)
@@ -155,8 +218,14 @@ FileResult saveFile(const QString &path, const std::function<bool(QIODevice &)> 
     // QSaveFile writes a temporary file beside the target and renames it over the old
     // one only once everything is written: a failed save leaves the old file as it was.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return writeFailure(path, file.error());
+    if (!file.open(QIODevice::WriteOnly)) {
+        const FileResult refused = writeFailure(path, file.error());
+        if (target.isFile()) {
+            if (const std::optional<FileResult> inPlace = saveInPlace(path, write))
+                return *inPlace;
+        }
+        return refused;
+    }
     if (!write(file)) {
         const auto error = file.error();
         file.cancelWriting();

@@ -28,7 +28,10 @@ FileResult loadDocumentFile(const QString &path, QTextDocument *doc);
 FileResult saveDocumentFile(const QString &path, const QTextDocument &doc);
 
 // Writes `bytes` to `path` as saveDocumentFile does: a file is replaced only once the
-// new one is complete, a device or pipe is written to.
+// new one is complete, a device or pipe is written to. Where the folder takes no new
+// file but the file itself may be written, the file is written in place, its old
+// content kept in a backup in the temporary folder until the new content is all on
+// disk, and put back when the write fails.
 FileResult saveFile(const QString &path, const QByteArray &bytes);
 
 // The same, for content that `write` writes to the opened file as it goes; it returns

@@ -18,6 +18,7 @@ struct Decoding {
     PictureOutcome outcome = PictureOutcome::Damaged;
     QImage image;
     QSize natural;
+    bool sideways = false; // the stored pixels are turned a quarter to be upright
 };
 
 bool withinLimits(QSize size, const ReadLimits &limits)
@@ -42,6 +43,14 @@ PictureOutcome admit(QSize size, QImage::Format format, const ReadLimits &limits
     return PictureOutcome::Decoded;
 }
 
+// The size a picture is shown at: a photo's stored size turned as its orientation
+// (EXIF) says.
+QSize uprightSize(QImageReader &reader)
+{
+    const QSize stored = reader.size();
+    return reader.transformation() & QImageIOHandler::TransformationRotate90 ? stored.transposed() : stored;
+}
+
 Decoding decodeWithReader(const QByteArray &bytes, const QByteArray &format, const ReadLimits &limits, qint64 budget)
 {
     Decoding result;
@@ -49,7 +58,9 @@ Decoding decodeWithReader(const QByteArray &bytes, const QByteArray &format, con
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
-    const QSize claimed = reader.size();
+    reader.setAutoTransform(true); // a photo shows upright, as every viewer shows it
+    const QSize claimed = uprightSize(reader);
+    result.sideways = reader.transformation() & QImageIOHandler::TransformationRotate90;
     if (claimed.isValid()) {
         result.natural = claimed;
         result.outcome = admit(claimed, reader.imageFormat(), limits, budget);
@@ -214,6 +225,22 @@ QByteArray heldWords(const PictureData &p)
     return words;
 }
 
+// Turned a quarter as the picture's orientation says, for goals given for the stored
+// pixels (as we and other word processors write a rotated photo): the goals whose shape
+// is the stored one rather than the upright one.
+PictureData uprightGoals(PictureData p, QSize upright)
+{
+    if (p.goalWidth <= 0 || p.goalHeight <= 0 || upright.isEmpty())
+        return p;
+    const double goal = double(p.goalWidth) / p.goalHeight;
+    const double shown = double(upright.width()) / upright.height();
+    if (qAbs(goal - 1.0 / shown) < qAbs(goal - shown)) {
+        std::swap(p.goalWidth, p.goalHeight);
+        std::swap(p.scaleX, p.scaleY);
+    }
+    return p;
+}
+
 QSizeF shownSize(const PictureData &p, QSize natural)
 {
     const double sx = p.scaleX > 0 ? p.scaleX / 100.0 : 1.0;
@@ -299,13 +326,14 @@ DecodedPicture decodePicture(const PictureData &picture, const ReadLimits &limit
         break;
     }
     result.outcome = decoding.outcome;
+    const PictureData goals = decoding.sideways ? uprightGoals(picture, decoding.natural) : picture;
     switch (decoding.outcome) {
     case PictureOutcome::Decoded:
         result.shown.image = decoding.image;
-        result.shown.shownSize = shownSize(picture, decoding.image.size());
+        result.shown.shownSize = shownSize(goals, decoding.image.size());
         break;
     case PictureOutcome::Held:
-        result.shown.shownSize = shownSize(picture, decoding.natural);
+        result.shown.shownSize = shownSize(goals, decoding.natural);
         result.shown.heldWords = heldWords(picture);
         result.shown.heldData = picture.data;
         break;
@@ -338,13 +366,20 @@ std::optional<EncodedPicture> encodePicture(const QVariant &resource)
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
         const QByteArray format = reader.format();
-        p.natural = reader.size();
+        p.natural = uprightSize(reader);
+        switch (reader.transformation()) {
+        case QImageIOHandler::TransformationRotate90: p.turn = 90; break;
+        case QImageIOHandler::TransformationRotate180: p.turn = 180; break;
+        case QImageIOHandler::TransformationRotate270: p.turn = 270; break;
+        default: break; // mirrored ones are written upright
+        }
         if ((format == "png" || format == "jpeg") && p.natural.isValid()) {
             p.data = bytes;
             p.typeWord = format == "png" ? "\\pngblip" : "\\jpegblip";
             return p;
         }
         QImage image;
+        reader.setAutoTransform(true);
         if (!reader.read(&image))
             return std::nullopt;
         return encodePicture(QVariant(image));

@@ -75,7 +75,11 @@ QImage heldPicturePlaceholder();
 struct EncodedPicture {
     QByteArray data;
     const char *typeWord = "\\pngblip"; // or \jpegblip
-    QSize natural;                       // pixels
+    QSize natural;                       // pixels, upright (a photo turned as its orientation says)
+    // Degrees clockwise a viewer turns the stored pixels (a photo's EXIF orientation
+    // 3, 6 or 8): written as the picture's rotation, with its stored sizes, which is
+    // how other word processors turn it.
+    int turn = 0;
 };
 
 // The picture of a document resource (QImage, QPixmap, or encoded bytes). PNG and

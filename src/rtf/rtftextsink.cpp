@@ -1,5 +1,6 @@
 #include "rtf/rtftextsink.h"
 
+#include "rtf/plaintext.h"
 #include "rtf/rtfcontrolwords.h"
 #include "rtf/rtftables.h"
 
@@ -26,9 +27,8 @@ void TextSink::appendNoteMark(const QString &mark, const CharState &, int)
 // The paragraph's text, with the marker of a list item whose file gave none as text.
 QString TextSink::paragraphText(const ParaState &para)
 {
-    QString text = std::move(m_line);
+    QString text = plainParagraph(std::move(m_line));
     m_line.clear();
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     if (const ListLevel *level = tables().listLevelOf(para)) {
         const auto list = tables().lists.constFind(tables().listOverrides.value(para.list));
         std::array<int, 9> &numbers = m_listNumbers[para.list];
@@ -61,10 +61,7 @@ void TextSink::endParagraph(const ParaState &para, const CharState &)
         writeLine(text);
         return;
     }
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    if (!m_cell.isEmpty() && !text.isEmpty())
-        m_cell += QLatin1Char(' ');
-    m_cell += text;
+    appendCellParagraph(m_cell, std::move(text));
 }
 
 void TextSink::endCell(const ParaState &para, const CharState &chr)
@@ -106,7 +103,7 @@ void TextSink::beginNotes()
 {
     if (m_inTable)
         place(Placement::Body, RowDefinition{});
-    writeLine(QLatin1String(NoteSeparator));
+    writeLine(QLatin1String(NoteSeparatorLine));
 }
 
 void TextSink::finish(const ParaState &para)

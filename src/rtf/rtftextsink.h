@@ -12,7 +12,8 @@ class QIODevice;
 
 namespace quelt::rtf {
 
-// Writes what the reader tells as plain UTF-8 text while it reads: a line per
+// Writes what the reader tells as plain UTF-8 text while it reads, by the rules of
+// plainText (rtf/plaintext.h), each line ended by a line break: a line per
 // paragraph, the cells of a table row on one line separated by tabs (a cell's
 // paragraphs joined by blanks), list markers and note marks as the text shows them,
 // and the notes after the body under a separator line. Pictures are left out.
@@ -37,8 +38,6 @@ public:
     void beginNote(int, NoteKind) override {}
     void endNote() override {}
     void finish(const ParaState &para) override;
-
-    static constexpr const char *NoteSeparator = "__________";
 
 private:
     QString paragraphText(const ParaState &para);

@@ -688,14 +688,28 @@ void Writer::writePicture(const QTextImageFormat &format)
     else if (shown.height() <= 0)
         shown.setHeight(natural.width() > 0 ? natural.height() * shown.width() / natural.width() : natural.height());
 
-    m_out += "{\\pict";
+    // A turned photo is written as its stored pixels with the rotation that shows them
+    // upright, the way word processors write a rotated picture, so that a reader that
+    // does not read the photo's own orientation shows it upright too.
+    const bool sideways = picture->turn == 90 || picture->turn == 270;
+    const QSize pixels = sideways ? picture->natural.transposed() : picture->natural;
+    const QSizeF box = sideways ? shown.transposed() : shown;
+    if (picture->turn != 0) {
+        m_out += "{\\*\\shppict{\\pict{\\*\\picprop{\\sp{\\sn rotation}{\\sv ";
+        m_out += QByteArray::number(qint64(picture->turn) * 65536);
+        m_out += "}}}";
+    } else {
+        m_out += "{\\pict";
+    }
     m_out += picture->typeWord;
-    appendNumber(m_out, "\\picw", picture->natural.width());
-    appendNumber(m_out, "\\pich", picture->natural.height());
-    appendNumber(m_out, "\\picwgoal", toTwips(shown.width()));
-    appendNumber(m_out, "\\pichgoal", toTwips(shown.height()));
+    appendNumber(m_out, "\\picw", pixels.width());
+    appendNumber(m_out, "\\pich", pixels.height());
+    appendNumber(m_out, "\\picwgoal", toTwips(box.width()));
+    appendNumber(m_out, "\\pichgoal", toTwips(box.height()));
     m_out += '\n';
     appendHexData(picture->data);
+    if (picture->turn != 0)
+        m_out += '}';
 }
 
 // A picture's data as hexadecimal text, 128 digits a line, and the end of its group.

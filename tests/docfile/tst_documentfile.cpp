@@ -289,18 +289,25 @@ void TestDocumentFile::saveIntoReadOnlyFolder()
     QVERIFY(dir.isValid());
     const QString existing = dir.filePath("old.rtf");
     QVERIFY(writeFile(existing, "old"));
+    const QString readOnly = dir.filePath("locked.rtf");
+    QVERIFY(writeFile(readOnly, "locked"));
+    QVERIFY(QFile::setPermissions(readOnly, QFileDevice::ReadOwner));
     QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 
     QTextDocument doc;
     doc.setPlainText(QStringLiteral("new"));
     const FileResult intoFolder = saveDocumentFile(dir.filePath("new.rtf"), doc);
     const FileResult overFile = saveDocumentFile(existing, doc);
+    const FileResult overLocked = saveDocumentFile(readOnly, doc);
     QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 
     QCOMPARE(intoFolder.number, 70);
     QCOMPARE(intoFolder.description, QStringLiteral("Permission denied"));
-    QCOMPARE(overFile.number, 70);
-    QCOMPARE(readFile(existing), QByteArray("old"));
+    // A file the user may write is written in place.
+    QCOMPARE(overFile.number, 0);
+    QVERIFY(readFile(existing).startsWith("{\\rtf1"));
+    QCOMPARE(overLocked.number, 70);
+    QCOMPARE(readFile(readOnly), QByteArray("locked"));
 }
 
 void TestDocumentFile::failedSaveKeepsOldFile()

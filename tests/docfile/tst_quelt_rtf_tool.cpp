@@ -18,6 +18,9 @@
 #include <QTextDocument>
 #include <QTextTable>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct Run {
@@ -30,6 +33,53 @@ Run runTool(const QStringList &arguments)
 {
     QProcess process;
     process.start(QStringLiteral(QUELT_RTF_TOOL), arguments);
+    Run run;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// The user the tests run as, or "nobody" when they run as root (as CI does): a
+// folder's permissions only hold for a user without root's rights.
+constexpr uid_t kNobody = 65534;
+
+struct Stage {
+    QTemporaryDir dir;
+    bool asNobody = ::geteuid() == 0;
+
+    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
+
+    // Owned by the user the tool runs as.
+    bool giveAway(const QString &path) const
+    {
+        return !asNobody || ::chown(QFile::encodeName(path).constData(), kNobody, kNobody) == 0;
+    }
+};
+
+// Runs the staged tool as the stage's user; `fileSizeLimit` > 0 caps the size of any
+// file it writes (a disk that fills up halfway).
+Run runStaged(const Stage &stage, const QStringList &arguments, qint64 fileSizeLimit)
+{
+    QStringList command;
+    if (fileSizeLimit > 0)
+        command << QStringLiteral("prlimit") << QStringLiteral("--fsize=%1").arg(fileSizeLimit) << QStringLiteral("--");
+    if (stage.asNobody)
+        command << QStringLiteral("setpriv") << QStringLiteral("--reuid=%1").arg(kNobody)
+                << QStringLiteral("--regid=%1").arg(kNobody) << QStringLiteral("--clear-groups");
+    command << QStringLiteral("env") << QStringLiteral("TMPDIR=") + stage.path(QStringLiteral("tmp"))
+            << QStringLiteral("HOME=") + stage.path(QStringLiteral("tmp")) << stage.path(QStringLiteral("quelt-rtf"));
+    command << arguments;
+    // A file grown past the cap raises SIGXFSZ; ignored, the write fails instead, as
+    // on a full disk.
+    QProcess process;
+    const QStringList script{QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; exec \"$@\""), QStringLiteral("sh")};
+    process.start(QStringLiteral("sh"), script + command);
     Run run;
     if (!process.waitForFinished(30000)) {
         process.kill();
@@ -70,6 +120,8 @@ private Q_SLOTS:
     void failures();
     void informationOptions_data();
     void informationOptions();
+    void savesWhereTheFolderIsClosed_data();
+    void savesWhereTheFolderIsClosed();
 
 private:
     QTemporaryDir m_dir;
@@ -79,6 +131,72 @@ void TestQueltRtfTool::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QVERIFY2(QFile::exists(QStringLiteral(QUELT_RTF_TOOL)), QUELT_RTF_TOOL);
+}
+
+// A file the user may write, in a folder they may not change (a shared document):
+// saving writes the file in place, and a write that fails halfway (the disk full)
+// leaves the old content whole. Nothing is left behind either way.
+void TestQueltRtfTool::savesWhereTheFolderIsClosed_data()
+{
+    QTest::addColumn<qint64>("fileSizeLimit");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("saved in place") << qint64(0) << true;
+    QTest::newRow("disk full halfway") << qint64(8192) << false;
+}
+
+void TestQueltRtfTool::savesWhereTheFolderIsClosed()
+{
+    QFETCH(qint64, fileSizeLimit);
+    QFETCH(bool, saved);
+    Stage stage;
+    QVERIFY(stage.dir.isValid());
+    const auto mode = [](const QString &path, mode_t m) { return ::chmod(QFile::encodeName(path).constData(), m) == 0; };
+    QVERIFY(mode(stage.dir.path(), 0755));
+    QVERIFY(QFile::copy(QStringLiteral(QUELT_RTF_TOOL), stage.path(QStringLiteral("quelt-rtf"))));
+    QVERIFY(mode(stage.path(QStringLiteral("quelt-rtf")), 0755));
+    QVERIFY(QDir(stage.dir.path()).mkdir(QStringLiteral("tmp")));
+    QVERIFY(mode(stage.path(QStringLiteral("tmp")), 0777));
+    const QString in = stage.path(QStringLiteral("new.rtf"));
+    QByteArray body;
+    for (int i = 0; i < 400; ++i)
+        body += "The new text of the shared document, line " + QByteArray::number(i) + ".\\par\n";
+    QVERIFY(writeFile(in, "{\\rtf1\\ansi " + body + "}"));
+    QVERIFY(mode(in, 0644));
+
+    const QString shared = stage.path(QStringLiteral("shared"));
+    QVERIFY(QDir(stage.dir.path()).mkdir(QStringLiteral("shared")));
+    const QString target = QDir(shared).filePath(QStringLiteral("report.rtf"));
+    const QByteArray old = "{\\rtf1\\ansi The old text.\\par}";
+    QVERIFY(writeFile(target, old));
+    QVERIFY(stage.giveAway(target));
+    QVERIFY(mode(target, 0644));
+    // The folder takes no new file from the user: root's own for nobody, read-only
+    // for the user themselves.
+    QVERIFY(mode(shared, stage.asNobody ? 0755 : 0555));
+    struct stat before {};
+    QVERIFY(::stat(QFile::encodeName(target).constData(), &before) == 0);
+
+    const Run run = runStaged(stage, {QStringLiteral("convert"), in, target}, fileSizeLimit);
+    QVERIFY(mode(shared, 0755));
+    const QByteArray now = readFile(target);
+    if (saved) {
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY(now.startsWith("{\\rtf1"));
+        QVERIFY(now.contains("line 399."));
+        struct stat after {};
+        QVERIFY(::stat(QFile::encodeName(target).constData(), &after) == 0);
+        QCOMPARE(after.st_ino, before.st_ino); // the same file, its owner and mode kept
+        QCOMPARE(after.st_uid, before.st_uid);
+    } else {
+        QVERIFY(run.exitCode != 0);
+        QVERIFY2(run.err.contains("(61)"), run.err.constData());
+        QCOMPARE(now, old);
+    }
+    QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("report.rtf")});
+    // no backup left behind
+    QCOMPARE(QDir(stage.path(QStringLiteral("tmp"))).entryList({QStringLiteral("report.rtf*")}, QDir::Files | QDir::Hidden),
+             QStringList());
 }
 
 void TestQueltRtfTool::textOfParagraphsAndTables()

@@ -1,6 +1,8 @@
 #include "framefixture.h"
+#include "testfiles.h"
 
 #include <QApplication>
+#include <QTextCursor>
 #include <QTextDocument>
 
 using namespace quelt;
@@ -224,6 +226,60 @@ private Q_SLOTS:
             QCOMPARE(e->Rtf->SelText().toLower(), QStringLiteral("cdef"));
         }
         QCOMPARE(got, expected);
+    }
+
+    // A selection over paragraphs (or a line break, or a table's cells) is the box's
+    // default, and that default finds the selected text: a line break matches each.
+    void aMultiLineSelectionFindsItself_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("two paragraphs") << QByteArray("{\\rtf1\\ansi alpha\\par beta gamma\\par delta\\par}")
+                                        << "beta" << "del" << "beta gamma\ndel";
+        QTest::newRow("a line break") << QByteArray("{\\rtf1\\ansi one\\line two three\\par}") << "ne"
+                                      << "tw" << "ne\ntw";
+        QTest::newRow("cells of a table")
+            << QByteArray("{\\rtf1\\ansi x\\par\\trowd\\cellx1000\\cellx2000\\intbl Ann\\cell Bob\\cell\\row\\pard y\\par}")
+            << "nn" << "Bo" << "Ann\n"; // a selection over two cells takes in the first whole
+    }
+
+    void aMultiLineSelectionFindsItself()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, shown);
+
+        FrameFixture f;
+        f.start();
+        frmEditor *e = f.primary();
+        const QString path = QDir(f.folder).filePath(QStringLiteral("find.rtf"));
+        QVERIFY(writeFile(path, rtf));
+        e->Rtf->LoadFile(path);
+        const int start = e->Rtf->document()->find(from).selectionStart();
+        const int end = e->Rtf->document()->find(to).selectionEnd();
+        QVERIFY(start >= 0 && end > start);
+        QTextCursor c(e->Rtf->document());
+        c.setPosition(start);
+        c.setPosition(end, QTextCursor::KeepAnchor);
+        e->Rtf->setTextCursor(c);
+        const QString selected = selection(e->Rtf);
+
+        f.prompts.answerInput(shown); // the user confirms what the box offers
+        e->menus.mnuFind->trigger();
+        QCOMPARE(f.prompts.shown.size(), 1); // no "Cannot Find"
+        QCOMPARE(f.prompts.shown[0].defaultText, shown);
+        QCOMPARE(selection(e->Rtf), selected);
+
+        // typed in another case, it finds the same
+        f.prompts.answerInput(shown.toUpper());
+        e->Rtf->setSelStart(0);
+        e->menus.mnuFind->trigger();
+        QCOMPARE(f.prompts.shown.size(), 2);
+        QCOMPARE(selection(e->Rtf), selected);
     }
 
     void shortcutsReachFindAndFindNext()

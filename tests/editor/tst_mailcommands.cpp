@@ -155,9 +155,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("bodyArrived");
 
         QTest::newRow("commas and semicolons")
-            << "ann@example.org, bob@example.org; eve@example.org" << "Smith, Ann; Jr"
+            << "ann@example.org, bob@example.org; eve@example.org," << "Smith, Ann; Jr"
             << "a, b; c" << "x, y; z"
-            << "\"Smith, Ann; Jr\" <\"ann@example.org, bob@example.org; eve@example.org\">"
+            << "ann@example.org, bob@example.org, eve@example.org" // a list names its recipients
+            << "a, b; c" << "x, y; z";
+        QTest::newRow("a list with one entry that is no address")
+            << "ann@example.org, bob, eve@example.org" << "Smith, Ann; Jr"
+            << "a, b; c" << "x, y; z"
+            << "\"Smith, Ann; Jr\" <\"ann@example.org, bob, eve@example.org\">"
             << "a, b; c" << "x, y; z";
         QTest::newRow("query characters")
             << "ann@example.org?cc=eve@example.org&bcc=eve@example.org" << "A&B=C?"
@@ -210,6 +215,49 @@ private Q_SLOTS:
         QCOMPARE(fields.values["subject"], subjectArrived);
         QCOMPARE(fields.values["body"], bodyArrived);
         QCOMPARE(f.prompts.shown.size(), 3);
+    }
+
+    // An address typed as mail programs write it goes out as the recipients it
+    // names; the name box names only a lone address.
+    void addressesAsPeopleTypeThem_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("to");
+
+        QTest::newRow("name and address") << "Ann <ann@x.example>" << "" << "Ann <ann@x.example>";
+        QTest::newRow("name and address, name box too") << "Ann <ann@x.example>" << "Bob" << "Ann <ann@x.example>";
+        QTest::newRow("address in brackets, name box") << " <ann@x.example> " << "Ann Smith" << "Ann Smith <ann@x.example>";
+        QTest::newRow("quoted name with a comma")
+            << "\"Smith, Ann\" <ann@x.example>; bob@y.example" << "" << "\"Smith, Ann\" <ann@x.example>, bob@y.example";
+        QTest::newRow("list of mailboxes")
+            << "Ann <ann@x.example>, Bob Jones <bob@y.example>" << "Eve"
+            << "Ann <ann@x.example>, Bob Jones <bob@y.example>";
+        QTest::newRow("one address and the name box") << "ann@x.example" << "Ann" << "Ann <ann@x.example>";
+        QTest::newRow("brackets that close nothing") << "Ann <ann@x.example" << "" << "\"Ann <ann@x.example\"";
+        QTest::newRow("a header hidden in the name")
+            << "Ann\r\nBcc: eve@x.example <ann@x.example>" << "" << "\"Ann Bcc: eve@x.example <ann@x.example>\"";
+        QTest::newRow("quote in a quoted name")
+            << "\"Ann \\\"A\\\"\" <ann@x.example>" << "" << "\"Ann \\\"A\\\"\" <ann@x.example>";
+    }
+
+    void addressesAsPeopleTypeThem()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, name);
+        QFETCH(QString, to);
+
+        FrameFixture f;
+        f.start();
+        frmEditor *e = f.primary();
+        e->Rtf->setText(QStringLiteral("Hi"));
+        answerInputs(f.prompts, {address, name, "s"});
+        e->menus.mnuSend->trigger();
+        const QList<QByteArray> args = m_desktop.received();
+        QCOMPARE(args.size(), 1);
+        const Fields fields = fieldsOf(args[0]);
+        QCOMPARE(fields.names, (QStringList{"to", "subject", "body"}));
+        QCOMPARE(fields.values["to"], to);
     }
 
     // The biggest message the hand-over takes arrives whole; one byte more is

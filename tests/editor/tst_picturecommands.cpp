@@ -111,7 +111,11 @@ private Q_SLOTS:
         QVERIFY(f.prompts.shown.isEmpty());
 
         // The selection is replaced by the picture, one position long.
-        QCOMPARE(e->Rtf->Text(), QStringLiteral("before ") + QChar::ObjectReplacementCharacter + QStringLiteral(" after"));
+        // The picture's place in the document; the plain text the program hands out
+        // leaves it out.
+        QCOMPARE(e->Rtf->document()->toPlainText(),
+                 QStringLiteral("before ") + QChar::ObjectReplacementCharacter + QStringLiteral(" after"));
+        QCOMPARE(e->Rtf->Text(), QStringLiteral("before  after"));
         QCOMPARE(picturesOf(e->Rtf->document()), QList<QSize>{QSize(60, 40)});
         QCOMPARE(e->Rtf->SelStart(), 8);
         // The clipboard holds the picture; the text copied earlier is gone.
@@ -223,7 +227,7 @@ private Q_SLOTS:
         f.dialogs.acceptFile(saved);
         e->mnuOpen_Click();
         QCOMPARE(picturesOf(e->Rtf->document()), (QList<QSize>{QSize(60, 40), QSize(50, 30)}));
-        QCOMPARE(e->Rtf->Text().size(), 6);
+        QCOMPARE(e->Rtf->document()->toPlainText().size(), 6);
     }
 
     // Wider than the text: shown at the text width, the stored picture unchanged.
@@ -289,7 +293,7 @@ private Q_SLOTS:
         e->Rtf->setSelLength(8);
         clipboard()->setImage(pattern(QSize(20, 10)));
         QTest::keyClick(e->Rtf, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(e->Rtf->Text(), QStringLiteral("x ") + QChar::ObjectReplacementCharacter + QStringLiteral(" y"));
+        QCOMPARE(e->Rtf->document()->toPlainText(), QStringLiteral("x ") + QChar::ObjectReplacementCharacter + QStringLiteral(" y"));
         QCOMPARE(picturesOf(e->Rtf->document()), QList<QSize>{QSize(20, 10)});
         // Something that only claims to be a picture inserts nothing and fails nothing.
         auto *junk = new QMimeData;

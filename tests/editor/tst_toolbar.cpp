@@ -103,7 +103,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("shown");
         QTest::newRow("wholly bold loses bold") << 6 << 4 << std::optional<bool>(false) << 0;
         QTest::newRow("wholly plain becomes bold") << 0 << 5 << std::optional<bool>(true) << 1;
-        QTest::newRow("mixed stays mixed") << 3 << 6 << std::optional<bool>() << 0;
+        QTest::newRow("partly bold becomes bold") << 3 << 6 << std::optional<bool>(true) << 1;
         QTest::newRow("caret in bold") << 8 << 0 << std::optional<bool>(false) << 0;
         QTest::newRow("caret in plain") << 2 << 0 << std::optional<bool>(true) << 1;
     }

@@ -4,6 +4,7 @@
 // its width and height.
 
 #include "office.h"
+#include "phonephotos.h"
 #include "testfiles.h"
 
 #include "platform/picture.h"
@@ -16,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 
 using namespace quelt;
 
@@ -119,6 +121,59 @@ private Q_SLOTS:
             QImageReader reader(QDir(dir.path()).filePath(pictures[i].file));
             const QSize natural = i == 0 ? QSize(120, 80) : QSize(2400, 600);
             QCOMPARE(reader.size(), natural);
+        }
+    }
+
+    // A phone's photo turned by its EXIF orientation opens in LibreOffice as we show
+    // it: upright, at our size, its corners where ours are.
+    void turnedPhotosOpenUprightInLibreOffice()
+    {
+        Office office;
+        if (!office.available())
+            QSKIP("LibreOffice (soffice) is not installed: scripts/deps --test installs libreoffice-writer-nogui");
+        QTemporaryDir dir;
+        RichTextBox rtf;
+        rtf.resize(640, 480);
+        rtf.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rtf));
+        rtf.setText(QStringLiteral("Photos:\n"));
+        const int orientations[] = {6, 3, 8};
+        QList<QImage> shownImages;
+        for (int orientation : orientations) {
+            const Picture photo = pictureFromBytes(phonephotos::photo(phonephotos::quadrants(QSize(160, 80)), orientation,
+                                                                      phonephotos::Tail::MotionPhoto));
+            shownImages << photo.image;
+            rtf.moveCursor(QTextCursor::End);
+            rtf.insertPicture(photo);
+        }
+        const QList<QSize> shown = shownSizes(rtf.document());
+        QCOMPARE(shown, (QList<QSize>{QSize(80, 160), QSize(160, 80), QSize(80, 160)}));
+
+        const QString saved = dir.filePath(QStringLiteral("photos.rtf"));
+        rtf.SaveFile(saved);
+        QString error;
+        const QString html = office.convert(saved, kToHtml, dir.path(), QString(), &error);
+        QVERIFY2(!html.isEmpty(), qPrintable(error));
+        const QList<HtmlPicture> pictures = picturesIn(QString::fromUtf8(readFile(html)));
+        QCOMPARE(pictures.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY2(qAbs(pictures[i].size.width() - shown[i].width()) <= 1
+                         && qAbs(pictures[i].size.height() - shown[i].height()) <= 1,
+                     qPrintable(QStringLiteral("photo %1 shown at %2x%3, LibreOffice has %4x%5")
+                                    .arg(i)
+                                    .arg(shown[i].width())
+                                    .arg(shown[i].height())
+                                    .arg(pictures[i].size.width())
+                                    .arg(pictures[i].size.height())));
+            const QImage theirs = QImage(QDir(dir.path()).filePath(pictures[i].file)).scaled(shown[i]);
+            QVERIFY(!theirs.isNull());
+            const QImage &ours = shownImages[i];
+            for (const QPointF at : {QPointF(0.25, 0.25), QPointF(0.75, 0.75)}) {
+                const QColor a = ours.pixelColor(int(at.x() * ours.width()), int(at.y() * ours.height()));
+                const QColor b = theirs.pixelColor(int(at.x() * theirs.width()), int(at.y() * theirs.height()));
+                QVERIFY2(qAbs(a.red() - b.red()) < 70 && qAbs(a.green() - b.green()) < 70 && qAbs(a.blue() - b.blue()) < 70,
+                         qPrintable(QStringLiteral("photo %1: ours %2, LibreOffice's %3").arg(i).arg(a.name(), b.name())));
+            }
         }
     }
 };

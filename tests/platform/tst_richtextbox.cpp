@@ -58,8 +58,11 @@ private Q_SLOTS:
         QCOMPARE(box.SelBold(), std::optional<bool>(true));
         select(box, 0, 8); // "Hello wo": partly bold
         QCOMPARE(box.SelBold(), std::nullopt);
-        box.setSelBold(std::nullopt); // writing mixed changes nothing
+        box.setSelBold(std::nullopt); // writing mixed makes the whole selection bold
+        QCOMPARE(box.SelBold(), std::optional<bool>(true));
         select(box, 0, 5);
+        QCOMPARE(box.SelBold(), std::optional<bool>(true));
+        select(box, 6, 2);
         QCOMPARE(box.SelBold(), std::optional<bool>(true));
 
         select(box, 6, 5);

@@ -2,6 +2,7 @@
 
 #include "rtf/documentfile.h"
 #include "rtf/documentpdf.h"
+#include "rtf/plaintext.h"
 
 #include <QBuffer>
 #include "rtf/rtfreader.h"
@@ -9,80 +10,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTextBlock>
 #include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
 
 
 namespace quelt::tool {
 
 namespace {
-
-// A paragraph's text as plain text: soft line breaks become new lines, pictures and
-// other embedded objects are left out.
-QString blockText(const QTextBlock &block)
-{
-    QString text = block.text();
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    text.remove(QChar::ObjectReplacementCharacter);
-    return text;
-}
-
-void appendFrame(QTextFrame *frame, QString *out);
-
-// Text of everything between two positions of a table cell; a cell may hold several
-// paragraphs and even tables of its own, all of which stay on the row's one line.
-QString cellText(const QTextTableCell &cell)
-{
-    QString text;
-    for (auto it = cell.begin(); !it.atEnd(); ++it) {
-        QString part;
-        if (QTextFrame *child = it.currentFrame()) {
-            appendFrame(child, &part);
-            part.replace(QLatin1Char('\n'), QLatin1Char(' '));
-            part = part.trimmed();
-        } else {
-            part = blockText(it.currentBlock());
-            part.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        }
-        if (!text.isEmpty() && !part.isEmpty())
-            text += QLatin1Char(' ');
-        text += part;
-    }
-    return text;
-}
-
-void appendTable(QTextTable *table, QString *out)
-{
-    for (int row = 0; row < table->rows(); ++row) {
-        for (int column = 0; column < table->columns(); ++column) {
-            const QTextTableCell cell = table->cellAt(row, column);
-            // A merged cell is written once, at its top-left corner.
-            if (cell.row() != row || cell.column() != column)
-                continue;
-            if (column > 0)
-                out->append(QLatin1Char('\t'));
-            out->append(cellText(cell));
-        }
-        out->append(QLatin1Char('\n'));
-    }
-}
-
-void appendFrame(QTextFrame *frame, QString *out)
-{
-    for (auto it = frame->begin(); !it.atEnd(); ++it) {
-        if (QTextFrame *child = it.currentFrame()) {
-            if (auto *table = qobject_cast<QTextTable *>(child))
-                appendTable(table, out);
-            else
-                appendFrame(child, out);
-        } else {
-            out->append(blockText(it.currentBlock()));
-            out->append(QLatin1Char('\n'));
-        }
-    }
-}
 
 QString writeFailure(const QString &path, const QString &reason)
 {
@@ -164,9 +97,8 @@ OutputFormat formatForPath(const QString &path)
 
 QString documentText(const QTextDocument &doc)
 {
-    QString text;
-    appendFrame(doc.rootFrame(), &text);
-    return text;
+    // A text file's every line ends in a line break.
+    return rtf::plainText(doc) + u'\n';
 }
 
 QString convertFile(const QString &in, const QString &out, QStringList *notes)
