@@ -6,6 +6,7 @@
 #include "platform/machineregistry.h"
 #include "platform/qtdialoghost.h"
 #include "platform/qtprompts.h"
+#include "platform/recoverystore.h"
 #include "platform/services.h"
 
 #include <QApplication>
@@ -34,9 +35,13 @@ int runApplication(int &argc, char **argv, const std::function<void(MDIEditor &)
     services.prompts = &prompts;
     services.dialogs = &dialogs;
     services.registry = &registry;
+    RecoveryStore recovery;
+    services.recovery = &recovery;
     services.applicationFolder = [] { return QCoreApplication::applicationDirPath(); };
-    services.endProgram = [] {
-        // Ends at once: no window closes, so no settings are written.
+    services.endProgram = [&recovery] {
+        // Ends at once: no window closes, so no settings are written. Unsaved
+        // text still goes to its recovery copy first.
+        recovery.finishBeforeEnd();
         std::fflush(nullptr);
         std::_Exit(0);
     };
