@@ -15,7 +15,9 @@ work=$(mktemp -d)
 chmod 755 "$work"
 pids=()
 cleanup() {
-  for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do
+    { kill -9 "$p" && wait "$p"; } 2> /dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -79,10 +81,10 @@ start_program
 first=$last_pid
 frame=$(frame_of "$first") || fail "the program did not come up"
 sleep 1
-xdotool windowactivate --sync "$frame" 2>/dev/null || xdotool windowfocus --sync "$frame"
-# Into the primary editor's text area.
-eval "$(xdotool getwindowgeometry --shell "$frame")"
-xdotool mousemove --window "$frame" 120 160 click 1
+# The primary editor comes up active with the keyboard in its text: keys go to the
+# frame's X window (a click could land on the showcase and raise it instead).
+xdotool mousemove --window "$frame" 400 30
+xdotool windowfocus --sync "$frame"
 xdotool type --delay 30 "Kept through kill minus nine"
 # The copy is written about two seconds after the typing pauses.
 for _ in $(seq 100); do
@@ -101,8 +103,9 @@ second=$last_pid
 box=$(restore_box 150) || fail "no restore box at the next start"
 sleep 0.5
 if [[ -n "$shot" ]]; then import -window root "$shot" || true; fi
-xdotool windowactivate --sync "$box" 2>/dev/null || true
-xdotool key --window "$box" Return
+xdotool mousemove --window "$box" 10 10
+xdotool windowfocus --sync "$box"
+xdotool key Return
 for _ in $(seq 100); do [[ -n "$(copies_of "$second")" ]] && break; sleep 0.1; done
 restored=$(copies_of "$second")
 [[ -n "$restored" ]] || fail "the restored document keeps no copy in the new session"
@@ -124,8 +127,9 @@ wait "$third" "$second" 2>/dev/null || true
 start_program
 fourth=$last_pid
 box=$(restore_box 150) || fail "no restore box for the killed program's copy"
-xdotool windowactivate --sync "$box" 2>/dev/null || true
-xdotool key --window "$box" Escape
+xdotool mousemove --window "$box" 10 10
+xdotool windowfocus --sync "$box"
+xdotool key Escape
 for _ in $(seq 50); do [[ -n "$(ls "$recovery/declined" 2>/dev/null)" ]] && break; sleep 0.1; done
 aside=$(find "$recovery/declined" -name '*.rtf' 2>/dev/null)
 [[ -n "$aside" ]] || fail "the declined copy was not set aside"
