@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -47,7 +48,7 @@ double msSince(const QElapsedTimer &t)
 
 // Types `keys` letters in the middle of the document, one event each, and returns
 // what each key press held the window for.
-std::vector<double> typeKeys(quelt::RichTextBox &rtf, int keys)
+std::vector<double> typeKeys(QTextEdit &rtf, int keys)
 {
     QTextCursor cursor = rtf.textCursor();
     cursor.setPosition(rtf.document()->characterCount() / 2);
@@ -61,6 +62,57 @@ std::vector<double> typeKeys(quelt::RichTextBox &rtf, int keys)
         times.push_back(msSince(t));
     }
     return times;
+}
+
+// Microseconds that one change notification of the document costs its listeners.
+double timeChangeSignal(QTextDocument &doc)
+{
+    constexpr int kChanges = 100000;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < kChanges; ++i)
+        Q_EMIT doc.contentsChanged();
+    return t.nsecsElapsed() / 1e3 / kChanges;
+}
+
+struct Stalls {
+    double all = 0;     // the longest stall of the event loop
+    double inPause = 0; // the longest while no key was pressed (when the journal writes)
+    bool written = false;
+};
+
+// Types as a user types: three bursts of 20 keys, 80 ms apart, each followed by a
+// pause long enough for the journal to write; a timer that should fire every
+// millisecond watches how long the event loop is held up.
+Stalls typeInBursts(QTextEdit &rtf, const quelt::RecoveryJournal *journal)
+{
+    Stalls stalls;
+    bool inPause = false;
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    QTimer watchdog;
+    watchdog.setInterval(1);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        const double stall = msSince(sinceTick);
+        stalls.all = std::max(stalls.all, stall);
+        if (inPause)
+            stalls.inPause = std::max(stalls.inPause, stall);
+        sinceTick.restart();
+    });
+    watchdog.start();
+    for (int burst = 0; burst < 3; ++burst) {
+        inPause = false;
+        for (int i = 0; i < 20; ++i) {
+            QTimer::singleShot(0, &rtf, [&rtf] { QTest::keyClick(&rtf, Qt::Key_C); });
+            QTest::qWait(80);
+        }
+        QTest::qWait(400); // the last key press is handled
+        inPause = true;
+        QTest::qWait(2600); // the pause after which the journal writes
+    }
+    watchdog.stop();
+    stalls.written = journal && !journal->copyPath().isEmpty();
+    return stalls;
 }
 
 const char *verdict(double ms)
@@ -108,25 +160,20 @@ int main(int argc, char **argv)
     std::printf("document: %d paragraphs, %d characters%s%s\n", doc->blockCount(), doc->characterCount() - 1,
                 file.isEmpty() ? "" : " from ", qPrintable(file));
 
-    // The peers: copying the document on the window's thread, and writing it there.
-    QElapsedTimer t;
-    t.start();
-    std::unique_ptr<QTextDocument> clone(doc->clone());
-    const double cloneMs = msSince(t);
-    clone.reset();
-    t.restart();
-    const QByteArray rtfBytes = quelt::rtf::writeRtf(*doc);
-    const double writeMs = msSince(t);
-
-    // Key presses without a journal.
+    // Key presses, and typing in bursts, without a journal.
     const Figures bare = figuresOf(typeKeys(rtf, keys));
+    const Stalls bareStalls = typeInBursts(rtf, nullptr);
 
+    const double changeSignalBefore = timeChangeSignal(*doc);
     QTemporaryDir state;
     quelt::RecoveryStore store(state.path(), {2000ms, 30000ms});
     quelt::RecoveryJournal journal(rtf, &store);
 
     // Key presses with the journal following the document.
     const Figures followed = figuresOf(typeKeys(rtf, keys));
+    // The journal's own work for one change, measured alone (a key press's figures
+    // on a busy machine vary by more than the whole of it).
+    const double journalPerChangeUs = timeChangeSignal(*doc) - changeSignalBefore;
 
     // Journal writes: the window's share (the snapshot) and the whole write.
     std::vector<double> snapshot;
@@ -150,47 +197,65 @@ int main(int argc, char **argv)
     const Figures snap = figuresOf(snapshot);
     const Figures full = figuresOf(whole);
 
-    // Typing as a user types, with the journal's own timers: the longest the event
-    // loop was held up, watched by a timer that should fire every millisecond.
-    double longestStall = 0;
-    QElapsedTimer sinceTick;
-    sinceTick.start();
-    QTimer watchdog;
-    watchdog.setInterval(1);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        longestStall = std::max(longestStall, msSince(sinceTick));
-        sinceTick.restart();
-    });
-    watchdog.start();
-    int written = 0;
-    QElapsedTimer session;
-    session.start();
-    for (int burst = 0; burst < 3; ++burst) {
-        for (int i = 0; i < 20; ++i) {
-            QTimer::singleShot(0, &rtf, [&rtf] { QTest::keyClick(&rtf, Qt::Key_C); });
-            QTest::qWait(80);
-        }
-        QTest::qWait(2600); // the pause after which the journal writes
-        if (!journal.copyPath().isEmpty())
-            ++written;
+    // Key presses while a copy is being written: the program's pages are shared with
+    // the writing process until either writes to them.
+    bool copying = true;
+    store.write(copy, *doc, [&copying](bool) { copying = false; });
+    const Figures duringWrite = figuresOf(typeKeys(rtf, std::max(1, keys / 5)));
+    const bool stillCopying = copying;
+    while (copying)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+
+    // Typing in bursts with the journal's own timers writing in the pauses.
+    const Stalls stalls = typeInBursts(rtf, &journal);
+
+    // The peers, last, so that their memory does not weigh on the figures above:
+    // copying the document on the window's thread, writing it there, and typing in
+    // Qt's own text control on a document built the same way.
+    QElapsedTimer t;
+    t.start();
+    std::unique_ptr<QTextDocument> clone(doc->clone());
+    const double cloneMs = msSince(t);
+    clone.reset();
+    t.restart();
+    const QByteArray rtfBytes = quelt::rtf::writeRtf(*doc);
+    const double writeMs = msSince(t);
+    Figures plain;
+    if (file.isEmpty()) {
+        rtf.hide();
+        rtf.document()->clear();
+        QTextEdit qt;
+        qt.resize(900, 700);
+        qt.show();
+        quelt::bench::buildDocument(qt.document(), paragraphs);
+        qt.document()->setUndoRedoEnabled(true);
+        QCoreApplication::processEvents();
+        plain = figuresOf(typeKeys(qt, keys));
     }
-    watchdog.stop();
 
     std::printf("peers on the window's thread:\n");
     std::printf("  QTextDocument::clone (a copy for a worker thread)  %9.1f ms\n", cloneMs);
     std::printf("  writing the RTF (%lld bytes)                      %9.1f ms\n", qlonglong(rtfBytes.size()),
                 writeMs);
     std::printf("key press (median / worst of %d):\n", keys);
+    if (file.isEmpty())
+        std::printf("  QTextEdit alone       %7.2f / %7.2f ms\n", plain.median, plain.worst);
     std::printf("  without the journal   %7.2f / %7.2f ms\n", bare.median, bare.worst);
-    std::printf("  with the journal      %7.2f / %7.2f ms (target <= 50 ms: %s)\n", followed.median, followed.worst,
-                verdict(followed.worst));
+    std::printf("  with the journal      %7.2f / %7.2f ms (target <= 50 ms: %s; the journal's share of the median "
+                "%+.2f ms)\n",
+                followed.median, followed.worst, verdict(followed.worst), followed.median - bare.median);
+    std::printf("  the journal's own work per change  %.3f us\n", journalPerChangeUs);
+    std::printf("  while a copy is written %7.2f / %7.2f ms (of %d keys%s)\n", duringWrite.median, duringWrite.worst,
+                std::max(1, keys / 5), stillCopying ? ", all during the write" : ", the write ended first");
     std::printf("journal write (median / worst of %zu):\n", snapshot.size());
     std::printf("  window held up (fork)  %7.2f / %7.2f ms (target <= 50 ms: %s)   ratio to clone %.4f\n",
                 snap.median, snap.worst, verdict(snap.worst), snap.worst / cloneMs);
     std::printf("  copy written, off the window  %7.1f / %7.1f ms\n", full.median, full.worst);
-    std::printf("typing in bursts with the journal's timers (%.1f s): longest stall of the event loop %.1f ms "
-                "(target <= 50 ms: %s), copy %s\n",
-                session.elapsed() / 1000.0, longestStall, verdict(longestStall),
-                written > 0 ? "written" : "NOT WRITTEN");
-    return written > 0 ? 0 : 1;
+    std::printf("typing in bursts (3 x 20 keys, each burst followed by 3 s without keys), longest stall of the "
+                "event loop:\n");
+    std::printf("  without the journal   %7.1f ms in all, %7.1f ms without keys\n", bareStalls.all, bareStalls.inPause);
+    std::printf("  with the journal      %7.1f ms in all, %7.1f ms without keys, while it writes (target <= 50 ms: "
+                "%s); copy %s\n",
+                stalls.all, stalls.inPause, verdict(stalls.inPause), stalls.written ? "written" : "NOT WRITTEN");
+    return stalls.written ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include "platform/qtprompts.h"
 #include "platform/recoverystore.h"
 #include "platform/services.h"
+#include "platform/termination.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -45,6 +46,10 @@ int runApplication(int &argc, char **argv, const std::function<void(MDIEditor &)
         std::fflush(nullptr);
         std::_Exit(0);
     };
+
+    // The end of the session (or a shutdown) ends the program as Exit does, unsaved
+    // text kept first.
+    TerminationWatch termination([&services] { services.endProgram(); });
 
     MDIEditor frame(services);
     frame.show();

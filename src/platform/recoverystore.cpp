@@ -210,7 +210,7 @@ void RecoveryStore::write(const QString &copy, const QTextDocument &doc, std::fu
     if (pid == 0) {
         ::close(fds[0]);
         // The window has the processor first.
-        ::setpriority(PRIO_PROCESS, 0, 10);
+        ::setpriority(PRIO_PROCESS, 0, 19);
         const char ok = writeSnapshot(doc, temporary, target) ? 1 : 0;
         (void)!::write(fds[1], &ok, 1);
         ::_exit(0);

@@ -3,7 +3,8 @@
 #  1. text typed into the primary editor survives kill -9, and the next start offers
 #     it in one box whose default button (Enter) restores it;
 #  2. a program started while another one runs offers nothing of the other's copies;
-#  3. Esc on the box declines: the copy is moved aside, not removed.
+#  3. Esc on the box declines: the copy is moved aside, not removed;
+#  4. text typed just before SIGTERM (the end of the session) is kept.
 # The program runs as an ordinary user (nobody) when the test runs as root, from a
 # copy in a temporary folder that user can reach.
 #   recovery_xvfb.sh PROGRAM [SCREENSHOT]   (SCREENSHOT: where to keep the restore box)
@@ -135,4 +136,20 @@ aside=$(find "$recovery/declined" -name '*.rtf' 2>/dev/null)
 [[ -n "$aside" ]] || fail "the declined copy was not set aside"
 grep -q "Kept through kill minus nine" "$aside" || fail "the declined copy lost its text"
 kill -9 "$fourth"
+wait "$fourth" 2>/dev/null || true
+
+# 4. The session ends (SIGTERM) before the typing pauses: the text is kept all the same.
+start_program
+fifth=$last_pid
+frame=$(frame_of "$fifth") || fail "the program did not come up"
+restore_box 20 > /dev/null && fail "a declined copy was offered again"
+sleep 1
+xdotool mousemove --window "$frame" 400 30
+xdotool windowfocus --sync "$frame"
+xdotool type --delay 30 "Ended by the session"
+kill -TERM "$fifth"
+wait "$fifth" 2>/dev/null || true
+copy=$(copies_of "$fifth")
+[[ -n "$copy" ]] || fail "nothing kept when the session ended"
+grep -q "Ended by the session" "$copy" || fail "the copy lacks the text typed before the session ended"
 echo "recovery under Xvfb: ok"
