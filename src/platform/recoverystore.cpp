@@ -209,8 +209,11 @@ void RecoveryStore::write(const QString &copy, const QTextDocument &doc, std::fu
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
+        // The program's own handling of the session's end is not this process's.
+        ::signal(SIGTERM, SIG_DFL);
+        ::signal(SIGHUP, SIG_DFL);
         // The window has the processor first.
-        ::setpriority(PRIO_PROCESS, 0, 19);
+        ::setpriority(PRIO_PROCESS, 0, 10);
         const char ok = writeSnapshot(doc, temporary, target) ? 1 : 0;
         (void)!::write(fds[1], &ok, 1);
         ::_exit(0);
