@@ -1,6 +1,7 @@
 #include "app/mdieditor.h"
 
 #include "about/frmabout.h"
+#include "app/recoveryoffer.h"
 #include "catalogue/frmprod.h"
 #include "catalogue/onlinemenu.h"
 #include "catalogue/publisher.h"
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quelt {
@@ -184,6 +186,12 @@ void MDIEditor::MDIForm_Load()
     frmEditor *editor = createEditor();
     m_primaryEditor = editor;
     editor->Show();
+    // Once the primary editor is on screen, the text earlier programs could not save.
+    if (m_services.recovery) {
+        QTimer::singleShot(0, this, [this] {
+            offerKeptDocuments(*this, *m_services.recovery, *m_services.prompts);
+        });
+    }
 }
 
 void MDIEditor::openDocuments(const QStringList &paths)

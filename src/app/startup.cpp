@@ -8,7 +8,9 @@
 #include "platform/machineregistry.h"
 #include "platform/qtdialoghost.h"
 #include "platform/qtprompts.h"
+#include "platform/recoverystore.h"
 #include "platform/services.h"
+#include "platform/termination.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,12 +68,20 @@ int runApplication(int &argc, char **argv, const std::function<void(MDIEditor &)
     services.prompts = &prompts;
     services.dialogs = &dialogs;
     services.registry = &registry;
+    RecoveryStore recovery;
+    services.recovery = &recovery;
     services.applicationFolder = [] { return QCoreApplication::applicationDirPath(); };
-    services.endProgram = [] {
-        // Ends at once: no window closes, so no settings are written.
+    services.endProgram = [&recovery] {
+        // Ends at once: no window closes, so no settings are written. Unsaved
+        // text still goes to its recovery copy first.
+        recovery.finishBeforeEnd();
         std::fflush(nullptr);
         std::_Exit(0);
     };
+
+    // The end of the session (or a shutdown) ends the program as Exit does, unsaved
+    // text kept first.
+    TerminationWatch termination([&services] { services.endProgram(); });
 
     MDIEditor frame(services);
     frame.show();

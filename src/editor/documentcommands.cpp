@@ -2,6 +2,7 @@
 
 #include "editor/editorhost.h"
 #include "editor/frmeditor.h"
+#include "editor/recoveryjournal.h"
 #include "platform/policies.h"
 #include "platform/prompts.h"
 #include "platform/services.h"
@@ -54,7 +55,10 @@ void DocumentCommands::open()
                       cd.Filter = kOpenFilter;
                   },
                   [&] { cd.ShowOpen(); },
-                  [&] { rtf.LoadFile(cd.FileName); },
+                  [&] {
+                      rtf.LoadFile(cd.FileName);
+                      m_editor.window.journal().documentReplaced();
+                  },
                   [&] { rtf.Refresh(); },
                   [&] { cd.FileName.clear(); },
               });
@@ -84,7 +88,10 @@ void DocumentCommands::saveAs()
                       cd.Filter = kSaveFilter;
                   },
                   [&] { cd.ShowSave(); },
-                  [&] { rtf.SaveFile(cd.FileName); },
+                  [&] {
+                      rtf.SaveFile(cd.FileName);
+                      m_editor.window.journal().documentSaved();
+                  },
                   [&] { cd.FileName.clear(); },
               });
 }

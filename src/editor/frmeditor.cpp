@@ -6,6 +6,7 @@
 #include "editor/editorhost.h"
 #include "editor/mailcommands.h"
 #include "editor/printcommands.h"
+#include "editor/recoveryjournal.h"
 #include "editor/findcommands.h"
 #include "editor/formatcommands.h"
 #include "editor/settingsstore.h"
@@ -92,6 +93,7 @@ frmEditor::frmEditor(EditorHost &host, QWidget *parent)
     m_document = std::make_unique<DocumentCommands>(context());
     m_print = std::make_unique<PrintCommands>(*Rtf, frmEditorCD, *m_services.prompts);
     m_mail = std::make_unique<MailCommands>(*Rtf, *m_services.prompts);
+    m_journal = std::make_unique<RecoveryJournal>(*Rtf, m_services.recovery);
     buildMenus();
     connect(Rtf, &RichTextBox::MenuKey, this, [this](QPoint at) { menus.mnuRClick->popup(at); });
 
@@ -129,6 +131,13 @@ void frmEditor::Form_Load()
         [this] { Form_Resize(); },
     });
     m_loaded = true;
+}
+
+void frmEditor::restoreDocument(const RecoveryStore::KeptCopy &kept)
+{
+    Rtf->LoadFile(kept.path);
+    m_journal->documentReplaced();
+    m_journal->restoredFrom(kept);
 }
 
 void frmEditor::Show()
@@ -179,6 +188,8 @@ void frmEditor::closeEvent(QCloseEvent *event)
     if (!m_unloaded) {
         m_unloaded = true;
         Form_Unload();
+        // Closing asks nothing; unsaved text stays in its recovery copy.
+        m_journal->windowClosing();
     }
     ChildWindow::closeEvent(event);
     event->accept();

@@ -6,6 +6,7 @@
 #include "platform/childwindow.h"
 #include "platform/commondialog.h"
 #include "platform/menubuilder.h"
+#include "platform/recoverystore.h"
 #include "platform/richtextbox.h"
 #include "platform/services.h"
 #include "platform/settingsbag.h"
@@ -24,6 +25,7 @@ class DocumentCommands;
 class EditorHost;
 class MailCommands;
 class PrintCommands;
+class RecoveryJournal;
 class FindCommands;
 class FormatCommands;
 class SettingsStore;
@@ -100,6 +102,11 @@ public:
     MailCommands &mailCommands() { return *m_mail; }
     // The window's own search text (Find and Find Next).
     const QString &searchText() const;
+
+    // The recovery copy of the window's unsaved text.
+    RecoveryJournal &journal() { return *m_journal; }
+    // Shows a kept copy as this window's unsaved text (fails as LoadFile does).
+    void restoreDocument(const RecoveryStore::KeptCopy &kept);
 
     const SettingsBag &settingsBag() const;
     const QByteArray &settingsImage() const;
@@ -186,6 +193,7 @@ private:
     std::optional<WindowState> m_pendingState;
     std::unique_ptr<PrintCommands> m_print;
     std::unique_ptr<MailCommands> m_mail;
+    std::unique_ptr<RecoveryJournal> m_journal;
 };
 
 } // namespace quelt
