@@ -41,7 +41,16 @@ enum class Property : quint8 {
     ListId, LevelNumberFormat, LevelStart,
     // notes: numbering of footnotes and endnotes, a \levelnfcN value
     FootnoteFormat, EndnoteFormat,
+    // list overrides: \lfolevel
+    ListOverrideFormat, ListOverrideStart,
+    // old-style numbering: \pn
+    OldNumberingLevel, OldNumberingFormat, OldNumberingStart, OldNumberingFont,
 };
+
+// \pnlvlN takes 1 to 9; these stand for \pnlvlbody, \pnlvlblt and \pnlvlcont.
+constexpr int OldNumberingBody = 10;
+constexpr int OldNumberingBullet = 11;
+constexpr int OldNumberingContinue = 12;
 
 // The last Property kept in CharState or ParaState: these count as set explicitly.
 constexpr Property LastStateProperty = Property::ListLevel;
@@ -56,6 +65,7 @@ enum class Action : quint8 {
     Row,             // \row
     NestedCell,      // \nestcell
     NestedRow,       // \nestrow
+    NestedTableProps,// \nesttableprops: a nested row's definition, sometimes with its cells
     RowReset,        // \trowd
     CellBoundary,    // \cellxN
     Style,           // \sN \csN \dsN \tsN

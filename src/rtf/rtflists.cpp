@@ -183,4 +183,24 @@ QString levelMarker(const QList<ListLevel> &levels, int level, const int *number
     return marker;
 }
 
+bool levelAffixes(const ListLevel &level, int own, QString &prefix, QString &suffix)
+{
+    if (level.numberFormat == Bullet || level.numberFormat == NoMarker)
+        return false;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < level.text.size(); ++i) {
+        const char16_t c = level.text[i].unicode();
+        if (c >= MaxListLevels)
+            continue;
+        if (c != own || at >= 0)
+            return false;
+        at = i;
+    }
+    if (at < 0)
+        return false;
+    prefix = level.text.left(at);
+    suffix = level.text.mid(at + 1);
+    return true;
+}
+
 } // namespace quelt::rtf

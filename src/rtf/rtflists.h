@@ -26,6 +26,8 @@ struct ListLevel {
     int numberFormat = 0; // \levelnfcN
     QString text;         // \leveltext without its length: \'00 to \'08 stand for level numbers
     int start = 1;        // \levelstartatN
+
+    bool operator==(const ListLevel &) const = default;
 };
 
 // A \list of \listtable: its levels.
@@ -50,5 +52,9 @@ QString numberText(int numberFormat, int number);
 // The marker of a list item as its level's \leveltext gives it ("1.", "a)", "2.1",
 // a bullet), from the numbers of this and the higher levels (`numbers`[0..level]).
 QString levelMarker(const QList<ListLevel> &levels, int level, const int *numbers);
+
+// The text before and after the number of a numbered level whose text shows only its
+// own number ("(" and ")" for "(1)"); false for other levels (bullets, "1.1.").
+bool levelAffixes(const ListLevel &level, int own, QString &prefix, QString &suffix);
 
 } // namespace quelt::rtf

@@ -9,6 +9,16 @@
 
 namespace quelt::rtf {
 
+namespace {
+
+bool structuralWord(QByteArrayView name)
+{
+    return name == "tab" || name == "par" || name == "line" || name == "cell" || name == "row"
+        || name == "nestcell" || name == "sect" || name == "page";
+}
+
+} // namespace
+
 Reader::Reader(QByteArrayView data, DocumentSink &sink, const ReadLimits &limits)
     : m_tokens(data), m_out(sink), m_sink(&sink), m_limits(limits), m_wantsPictures(sink.wantsPictures())
 {
@@ -23,33 +33,38 @@ void Reader::run()
 {
     for (;;) {
         const Token token = m_tokens.next();
-        switch (token.kind) {
-        case Token::Kind::End: {
-            m_fallbackToSkip = 0;
-            prepareSurrogate();
-            // Groups left open at the end close here, so notes and shapes end properly.
-            while (m_stack.size() > 1 && (state().note || state().shapeText))
-                closeGroup();
-            flushText();
-            const ParaState &last = m_stack.size() > 1 ? state().para : m_lastRootPara;
-            m_sink->endListText();
-            m_listTextOpen = false;
-            m_sink->resolveListText(last);
-            finishNotes(last);
-            m_out.finish(last);
-            return;
+        const bool groupStart = m_groupJustOpened;
+        m_groupJustOpened = false;
+        if (m_starPending && token.kind != Token::Kind::ControlWord) {
+            m_starPending = false; // a '*' that is only text
+            text("*");
         }
+        switch (token.kind) {
+        case Token::Kind::End:
+            finishDocument();
+            return;
         case Token::Kind::GroupOpen:
             m_fallbackToSkip = 0;
             m_ignorableNext = false;
             openGroup();
+            m_groupJustOpened = true;
             break;
         case Token::Kind::GroupClose:
             m_fallbackToSkip = 0;
             m_ignorableNext = false;
             closeGroup();
+            // The document is its first group: what comes after it is no part of it.
+            if (m_stack.size() == 1 && m_overflowDepth == 0) {
+                finishDocument();
+                return;
+            }
             break;
         case Token::Kind::ControlWord:
+            if (m_starPending) {
+                // "{*\\word": a writer that dropped the backslash of \\*.
+                m_starPending = false;
+                m_ignorableNext = true;
+            }
             controlWord(token);
             break;
         case Token::Kind::ControlSymbol:
@@ -60,6 +75,10 @@ void Reader::run()
                 hexByte(token.parameter);
             break;
         case Token::Kind::Text:
+            if (groupStart && token.data == QByteArrayView("*") && m_fallbackToSkip == 0) {
+                m_starPending = true;
+                break;
+            }
             text(token.data);
             break;
         case Token::Kind::Binary:
@@ -67,6 +86,22 @@ void Reader::run()
             break;
         }
     }
+}
+
+void Reader::finishDocument()
+{
+    m_fallbackToSkip = 0;
+    prepareSurrogate();
+    // Groups left open at the end close here, so notes and shapes end properly.
+    while (m_stack.size() > 1 && (state().note || state().shapeText))
+        closeGroup();
+    flushText();
+    const ParaState &last = m_stack.size() > 1 ? state().para : m_lastRootPara;
+    m_sink->endListText();
+    m_listTextOpen = false;
+    m_sink->resolveListText(last);
+    finishNotes(last);
+    m_out.finish(last);
 }
 
 void Reader::openGroup()
@@ -170,8 +205,13 @@ void Reader::finishGroup(const GroupState &closed)
     case Destination::ListLevel:
     case Destination::List:
     case Destination::ListOverride:
+    case Destination::ListOverrideLevel:
         if (outer != closed.destination)
             finishListGroup(closed.destination);
+        break;
+    case Destination::OldNumbering:
+        if (outer != Destination::OldNumbering)
+            finishOldNumbering();
         break;
     default:
         break;
@@ -193,8 +233,13 @@ void Reader::controlWord(const Token &token)
         return;
     }
     if (m_fallbackToSkip > 0 && !(word && word->kind == WordKind::Action && Action(word->code) == Action::Unicode)) {
-        --m_fallbackToSkip;
-        return;
+        // A tab or a paragraph's end is never a character's fallback: writers that
+        // leave the fallback out still mean them.
+        if (!structuralWord(token.name)) {
+            --m_fallbackToSkip;
+            return;
+        }
+        m_fallbackToSkip = 0;
     }
     if (!word) {
         if (ignorable)
@@ -303,6 +348,13 @@ void Reader::hexByte(int byte)
     case Destination::FieldInstruction:
         appendFieldBytes(QByteArrayView(&b, 1));
         break;
+    case Destination::OldNumberingBefore:
+    case Destination::OldNumberingAfter: {
+        QString decoded;
+        m_decoder.append(m_tables.codePageOf(m_pnFont), QByteArrayView(&b, 1), decoded);
+        appendOldNumberingText(decoded);
+        break;
+    }
     case Destination::LevelText:
         // The bytes below a blank are the level text's length and its placeholders.
         if (m_levelText.size() < MaxLevelText) {
@@ -359,6 +411,13 @@ void Reader::text(QByteArrayView bytes)
         if (m_levelText.size() < MaxLevelText)
             m_decoder.append(codePage(), bytes.first(qMin<qsizetype>(bytes.size(), MaxLevelText)), m_levelText);
         break;
+    case Destination::OldNumberingBefore:
+    case Destination::OldNumberingAfter: {
+        QString decoded;
+        m_decoder.append(m_tables.codePageOf(m_pnFont), bytes.first(qMin<qsizetype>(bytes.size(), MaxLevelText)), decoded);
+        appendOldNumberingText(decoded);
+        break;
+    }
     default:
         break;
     }
@@ -389,10 +448,24 @@ void Reader::character(char32_t c)
     }
     if (QChar::isLowSurrogate(c))
         c = 0xFFFD;
-    const char16_t unit = char16_t(c);
+    char16_t unit = char16_t(c);
     switch (state().destination) {
     case Destination::Body:
+        if (unit >= 0xF020 && unit <= 0xF0FF) {
+            // Private-use codes of symbol fonts: the Symbol font's have Unicode
+            // equivalents, and a list marker's bullets show as bullets in any font.
+            if (codePage() == SymbolFontCodePage && symbolFontUnicode(unit - 0xF000))
+                unit = symbolFontUnicode(unit - 0xF000);
+            else if (state().listText && unit == 0xF0B7)
+                unit = 0x2022;
+            else if (state().listText && unit == 0xF0A7)
+                unit = 0x25AA;
+        }
         appendBodyText(QStringView(&unit, 1));
+        break;
+    case Destination::OldNumberingBefore:
+    case Destination::OldNumberingAfter:
+        appendOldNumberingText(QStringView(&unit, 1));
         break;
     case Destination::FontTable:
         m_decoder.append(fontEntryCodePage(), m_fontNameBytes, m_fontName);

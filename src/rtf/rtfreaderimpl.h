@@ -74,6 +74,15 @@ private:
     void applyStyle(int number, StyleScope scope);
     void finishPicture();
     void finishListGroup(Destination closed);
+    void finishListOverride();
+    void finishOldNumbering();
+    void appendOldNumberingText(QStringView text);
+    void finishDocument();
+    // Words of a row definition count only for the outer table's rows.
+    bool definesOuterRow()
+    {
+        return state().para.nestLevel <= 1 && !flattening() && !state().nestedTableProps;
+    }
     int codePage() { return m_tables.codePageOf(state().chr.font); }
     int fontEntryCodePage() const;
     bool consumeFallback();
@@ -110,6 +119,8 @@ private:
     int m_overflowDepth = 0;          // groups opened beyond the depth cap
     int m_fallbackToSkip = 0;         // what is left of the \uN fallback
     bool m_ignorableNext = false;     // just after \*
+    bool m_groupJustOpened = false;   // nothing read yet in the group just opened
+    bool m_starPending = false;       // '*' opened the group: an ignorable word if one follows
     char16_t m_highSurrogate = 0;
 
     // The run of body text being gathered.
@@ -178,6 +189,27 @@ private:
     QString m_levelText;
     int m_overrideListId = 0;
     int m_overrideNumber = 0;
+    // \lfolevel entries of the \listoverride being read
+    struct OverrideLevel {
+        bool format = false;   // \listoverrideformat: the \listlevel in it replaces the list's
+        bool startAt = false;  // \listoverridestartat: numbering starts at `start`
+        int start = 1;
+        bool levelGiven = false;
+        ListLevel level;
+    };
+    QList<OverrideLevel> m_overrideLevels;
+    int m_lastListKey = 0;          // lists made here (overrides, old-style numbering): -1, -2, ...
+
+    // \pn being read, and the list made of the last one
+    int m_pnLevel = 0;              // \pnlvlN, or OldNumberingBody, -Bullet, -Continue
+    int m_pnFormat = 0;             // a \levelnfcN numbering
+    int m_pnStart = 1;
+    int m_pnFont = -1;
+    QString m_pnBefore;
+    QString m_pnAfter;
+    int m_oldList = 0;              // the \lsN given to the last numbering, 0 for none
+    bool m_oldListOutline = false;  // it numbers outline levels (\pnlvlN)
+    int m_lastParagraphList = 0;    // the \lsN of the paragraph ended last
 };
 
 } // namespace quelt::rtf

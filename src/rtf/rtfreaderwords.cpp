@@ -3,6 +3,8 @@
 #include "rtf/rtffields.h"
 #include "rtf/rtftabs.h"
 
+#include <algorithm>
+
 namespace quelt::rtf {
 
 namespace {
@@ -73,7 +75,24 @@ void Reader::setProperty(Property property, int value)
             m_listId = value;
         break;
     case Property::LevelNumberFormat: m_level.numberFormat = value; break;
-    case Property::LevelStart: m_level.start = qBound(0, value, 1 << 20); break;
+    case Property::LevelStart:
+        if (s.destination == Destination::ListOverrideLevel && !m_overrideLevels.isEmpty())
+            m_overrideLevels.last().start = qBound(0, value, 1 << 20);
+        else
+            m_level.start = qBound(0, value, 1 << 20);
+        break;
+    case Property::ListOverrideFormat:
+        if (s.destination == Destination::ListOverrideLevel && !m_overrideLevels.isEmpty())
+            m_overrideLevels.last().format = true;
+        break;
+    case Property::ListOverrideStart:
+        if (s.destination == Destination::ListOverrideLevel && !m_overrideLevels.isEmpty())
+            m_overrideLevels.last().startAt = true;
+        break;
+    case Property::OldNumberingLevel: m_pnLevel = qBound(0, value, OldNumberingContinue); break;
+    case Property::OldNumberingFormat: m_pnFormat = value; break;
+    case Property::OldNumberingStart: m_pnStart = qBound(0, value, 1 << 20); break;
+    case Property::OldNumberingFont: m_pnFont = value; break;
     case Property::FootnoteFormat: m_footnoteFormat = value; break;
     case Property::EndnoteFormat: m_endnoteFormat = value; break;
 
@@ -107,7 +126,7 @@ void Reader::setProperty(Property property, int value)
     case Property::BitmapWidthBytes: m_picture.widthBytes = value; break;
 
     case Property::CellPadding:
-        if (!flattening())
+        if (!flattening() && !s.nestedTableProps)
             m_row.cellPadding = boundedLength(value, 0);
         break;
     case Property::CellMerge: m_cellMerge |= quint8(value); break;
@@ -147,8 +166,14 @@ void Reader::doAction(Action action, const Token &token)
     }
     case Action::Cell:
         if (s.destination == Destination::Body) {
-            if (s.para.nestLevel > 1)
-                break; // a nested table's \cell (old writers): kept in the outer cell
+            if (s.para.nestLevel > 1 || s.nestedTableProps) {
+                // A nested table's \cell (old writers): its text stays in the outer cell.
+                if (s.nestedTableProps) {
+                    prepareBody();
+                    endParagraph(s.para, s.chr);
+                }
+                break;
+            }
             if (flattening()) {
                 // A table in a text box or a note: its cells are paragraphs there.
                 prepareBody();
@@ -167,10 +192,13 @@ void Reader::doAction(Action action, const Token &token)
         }
         break;
     case Action::Row:
-        if (s.destination == Destination::Body && s.para.nestLevel <= 1 && !flattening()) {
+        if (s.destination == Destination::Body && definesOuterRow()) {
             flushText();
             m_sink->endRow(m_row);
         }
+        break;
+    case Action::NestedTableProps:
+        s.nestedTableProps = true;
         break;
     case Action::NestedCell:
     case Action::NestedRow:
@@ -182,11 +210,11 @@ void Reader::doAction(Action action, const Token &token)
         break;
     case Action::RowReset:
         m_cellMerge = MergeNone;
-        if (s.para.nestLevel <= 1 && !flattening())
+        if (definesOuterRow())
             m_row = RowDefinition{};
         break;
     case Action::CellBoundary:
-        if (s.para.nestLevel <= 1 && !flattening() && m_row.cellRights.size() < MaxColumns) {
+        if (definesOuterRow() && m_row.cellRights.size() < MaxColumns) {
             m_row.cellRights.append(qBound(0, token.parameter, MaxTableWidth));
             m_row.cellMerges.append(m_cellMerge);
         }
@@ -204,7 +232,7 @@ void Reader::doAction(Action action, const Token &token)
         m_borderSidePending = token.name.startsWith("clbrdr") || token.name.startsWith("trbrdr");
         break;
     case Action::BorderStyle:
-        if (m_borderSidePending && !flattening())
+        if (m_borderSidePending && definesOuterRow())
             m_row.bordered = true;
         m_borderSidePending = false;
         break;
@@ -303,6 +331,21 @@ void Reader::enterDestination(Destination destination)
     case Destination::ListOverride:
         m_overrideListId = 0;
         m_overrideNumber = 0;
+        m_overrideLevels.clear();
+        break;
+    case Destination::ListOverrideLevel:
+        if (s.destination == Destination::ListOverride && m_overrideLevels.size() < MaxListLevels)
+            m_overrideLevels.append(OverrideLevel{});
+        else
+            destination = Destination::Skip;
+        break;
+    case Destination::OldNumbering:
+        m_pnLevel = 0;
+        m_pnFormat = 0;
+        m_pnStart = 1;
+        m_pnFont = -1;
+        m_pnBefore.clear();
+        m_pnAfter.clear();
         break;
     case Destination::Shape:
         s.shapeInstanceRead = false;
@@ -317,7 +360,13 @@ void Reader::enterDestination(Destination destination)
     Destination inside = Destination::Body;
     switch (destination) {
     case Destination::List: inside = Destination::ListTable; break;
-    case Destination::ListLevel: inside = Destination::List; break;
+    case Destination::ListLevel:
+        inside = s.destination == Destination::ListOverrideLevel ? Destination::ListOverrideLevel : Destination::List;
+        break;
+    case Destination::ListOverrideLevel: inside = Destination::ListOverride; break;
+    case Destination::OldNumbering: inside = Destination::Body; break;
+    case Destination::OldNumberingBefore:
+    case Destination::OldNumberingAfter: inside = Destination::OldNumbering; break;
     case Destination::LevelText: inside = Destination::ListLevel; break;
     case Destination::ListOverride: inside = Destination::ListOverrideTable; break;
     case Destination::Shape:
@@ -428,6 +477,7 @@ void Reader::flushText()
 
 void Reader::endParagraph(const ParaState &para, const CharState &chr)
 {
+    m_lastParagraphList = para.list;
     flushText();
     beforeContent();
     m_sink->endParagraph(para, chr);
@@ -448,6 +498,8 @@ void Reader::commitFont()
     FontEntry entry;
     entry.name = m_fontName.trimmed();
     entry.codePage = m_fontCodePage > 0 ? m_fontCodePage : codePageForCharset(m_fontCharset);
+    if (entry.name.compare(u"Symbol", Qt::CaseInsensitive) == 0)
+        entry.codePage = SymbolFontCodePage; // with or without its charset
     entry.charset = m_fontCharset;
     if (isDoubleByteCodePage(entry.codePage))
         m_tables.doubleByteFonts = true;
@@ -533,21 +585,27 @@ void Reader::applyStyle(int number, StyleScope scope)
     keepProperties(before, s, s.explicitProperties);
 }
 
-// The end of a \listlevel, \list or \listoverride group: the entry is complete.
+// The end of a \listlevel, \list, \listoverride or \lfolevel group: the entry is complete.
 void Reader::finishListGroup(Destination closed)
 {
     switch (closed) {
-    case Destination::ListLevel:
-        if (m_list.levels.size() < MaxListLevels) {
-            m_level.style = listStyle(m_level.numberFormat, m_levelText);
-            // The first character is the text's length; a ';' ends it.
-            m_level.text = m_levelText.mid(1);
-            if (const qsizetype end = m_level.text.indexOf(u';'); end >= 0)
-                m_level.text.truncate(end);
+    case Destination::ListLevel: {
+        m_level.style = listStyle(m_level.numberFormat, m_levelText);
+        // The first character is the text's length; a ';' ends it.
+        m_level.text = m_levelText.mid(1);
+        if (const qsizetype end = m_level.text.indexOf(u';'); end >= 0)
+            m_level.text.truncate(end);
+        m_levelText.clear();
+        if (state().destination == Destination::ListOverrideLevel) {
+            if (!m_overrideLevels.isEmpty()) {
+                m_overrideLevels.last().level = m_level;
+                m_overrideLevels.last().levelGiven = true;
+            }
+        } else if (m_list.levels.size() < MaxListLevels) {
             m_list.levels.append(m_level);
         }
-        m_levelText.clear();
         break;
+    }
     case Destination::List:
         if (m_tables.lists.size() < MaxLists || m_tables.lists.contains(m_listId))
             m_tables.lists.insert(m_listId, m_list);
@@ -556,14 +614,91 @@ void Reader::finishListGroup(Destination closed)
         m_sink->invalidateFormats();
         break;
     case Destination::ListOverride:
-        if (m_tables.listOverrides.size() < MaxLists || m_tables.listOverrides.contains(m_overrideNumber))
-            m_tables.listOverrides.insert(m_overrideNumber, m_overrideListId);
+        finishListOverride();
         flushText();
         m_sink->invalidateFormats();
         break;
     default:
         break;
     }
+}
+
+// An override is its list, unless its \lfolevel entries give levels of their own or
+// other starts: then it is a list of its own, made here.
+void Reader::finishListOverride()
+{
+    if (m_tables.listOverrides.size() >= MaxLists && !m_tables.listOverrides.contains(m_overrideNumber))
+        return;
+    int listId = m_overrideListId;
+    const auto base = m_tables.lists.constFind(listId);
+    const bool changes = std::any_of(m_overrideLevels.cbegin(), m_overrideLevels.cend(),
+                                     [](const OverrideLevel &l) { return l.startAt || (l.format && l.levelGiven); });
+    if (changes && base != m_tables.lists.cend() && m_tables.lists.size() < MaxLists) {
+        ListDefinition list = *base;
+        for (qsizetype i = 0; i < m_overrideLevels.size(); ++i) {
+            const OverrideLevel &o = m_overrideLevels[i];
+            if (list.levels.size() <= i)
+                list.levels.resize(i + 1);
+            if (o.format && o.levelGiven)
+                list.levels[i] = o.level;
+            if (o.startAt)
+                list.levels[i].start = o.start;
+        }
+        listId = --m_lastListKey;
+        m_tables.lists.insert(listId, list);
+    }
+    m_tables.listOverrides.insert(m_overrideNumber, listId);
+}
+
+void Reader::appendOldNumberingText(QStringView text)
+{
+    QString &to = state().destination == Destination::OldNumberingBefore ? m_pnBefore : m_pnAfter;
+    to += text.first(qMin(text.size(), qMax<qsizetype>(0, MaxLevelText - to.size())));
+}
+
+// The end of a \pn group: the paragraph it is in becomes an item of a list made for
+// it. Paragraphs that follow with the same numbering continue that list; a list table
+// entry (\lsN) given in the paragraph goes before it.
+void Reader::finishOldNumbering()
+{
+    GroupState &s = state();
+    if (m_pnLevel == 0 || m_pnLevel == OldNumberingContinue || s.destination != Destination::Body
+        || (s.explicitProperties & (1u << unsigned(Property::ListNumber))))
+        return;
+    const bool outline = m_pnLevel < OldNumberingBody;
+    const int levelIndex = outline ? m_pnLevel - 1 : 0;
+    ListLevel level;
+    if (m_pnLevel == OldNumberingBullet) {
+        level.numberFormat = 23;
+        level.text = m_pnBefore;
+    } else {
+        level.numberFormat = m_pnFormat;
+        level.text = m_pnBefore + QChar(char16_t(levelIndex)) + m_pnAfter;
+    }
+    level.style = listStyle(level.numberFormat, level.text);
+    level.start = m_pnStart;
+
+    auto current = m_tables.lists.find(m_oldList);
+    const bool continues = m_oldList != 0 && current != m_tables.lists.end() && m_oldListOutline == outline
+                           && (m_lastParagraphList == m_oldList || s.para.list == m_oldList)
+                           && (outline || current->levels.value(0) == level);
+    if (!continues) {
+        if (m_tables.lists.size() >= MaxLists)
+            return;
+        m_oldList = --m_lastListKey;
+        m_oldListOutline = outline;
+        current = m_tables.lists.insert(m_oldList, ListDefinition{});
+        m_tables.listOverrides.insert(m_oldList, m_oldList);
+    }
+    if (current->levels.size() <= levelIndex)
+        current->levels.resize(levelIndex + 1);
+    if (!(current->levels[levelIndex] == level)) {
+        current->levels[levelIndex] = level;
+        flushText();
+        m_sink->invalidateFormats();
+    }
+    s.para.list = m_oldList;
+    s.para.listLevel = levelIndex;
 }
 
 void Reader::finishPicture()

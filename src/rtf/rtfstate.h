@@ -41,6 +41,10 @@ enum class Destination : quint8 {
     LevelText,        // \leveltext of a \listlevel
     ListOverrideTable,// \listoverridetable
     ListOverride,     // \listoverride in the \listoverridetable
+    ListOverrideLevel,// \lfolevel of a \listoverride
+    OldNumbering,     // \pn: a paragraph's numbering as older writers give it
+    OldNumberingBefore, // \pntxtb: text before the number
+    OldNumberingAfter,  // \pntxta: text after it
     Shape,            // \shp \shpgrp: a shape; its text is in \shptxt
     ShapeInstance,    // \shpinst: the shape's properties and text
     ShapeProperty,    // \sp: one property, \sn name and \sv value
@@ -142,6 +146,7 @@ struct GroupState {
     bool anchorInTable = false;  // that anchor is in a table cell
     bool shapeInstanceRead = false; // this \shp had its \shpinst: \shprslt repeats it
     bool note = false;           // inside \footnote
+    bool nestedTableProps = false; // inside \nesttableprops: no row of the outer table
 };
 
 } // namespace quelt::rtf

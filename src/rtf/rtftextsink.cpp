@@ -23,12 +23,26 @@ void TextSink::appendNoteMark(const QString &mark, const CharState &, int)
     m_line += mark;
 }
 
-// The paragraph's text, with the marker of a list item whose file gave none as text.
+void TextSink::beginListText()
+{
+    m_listTextStart = m_line.size();
+    m_listTextEnd = -1;
+}
+
+void TextSink::endListText()
+{
+    if (m_listTextStart >= 0 && m_listTextEnd < 0)
+        m_listTextEnd = m_line.size();
+}
+
+// The paragraph's text, its list item's marker made from its list level.
 QString TextSink::paragraphText(const ParaState &para)
 {
     QString text = std::move(m_line);
     m_line.clear();
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    const qsizetype listTextStart = qMin(m_listTextStart, text.size());
+    const qsizetype listTextEnd = m_listTextEnd < 0 ? text.size() : qMin(m_listTextEnd, text.size());
+    m_listTextStart = m_listTextEnd = -1;
     if (const ListLevel *level = tables().listLevelOf(para)) {
         const auto list = tables().lists.constFind(tables().listOverrides.value(para.list));
         std::array<int, 9> &numbers = m_listNumbers[para.list];
@@ -36,13 +50,14 @@ QString TextSink::paragraphText(const ParaState &para)
         numbers[size_t(own)] = qMax(numbers[size_t(own)], level->start - 1) + 1;
         for (size_t deeper = size_t(own) + 1; deeper < numbers.size(); ++deeper)
             numbers[deeper] = 0;
-        if (!m_listTextSeen && list != tables().lists.cend()) {
-            const QString marker = levelMarker(list->levels, own, numbers.data());
-            if (!marker.isEmpty())
-                text.prepend(marker + u'\t');
+        const QString marker = list != tables().lists.cend() ? levelMarker(list->levels, own, numbers.data()) : QString();
+        if (!marker.isEmpty()) {
+            if (listTextStart >= 0)
+                text.remove(listTextStart, listTextEnd - listTextStart);
+            text.prepend(marker + u'\t');
         }
     }
-    m_listTextSeen = false;
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return text;
 }
 
