@@ -1,6 +1,5 @@
 #include "rtf/rtfcontrolwords.h"
 
-#include <QTextCharFormat>
 
 #include <algorithm>
 #include <array>
@@ -31,12 +30,12 @@ using P = Property;
 using A = Action;
 using D = Destination;
 
-constexpr int Single = QTextCharFormat::SingleUnderline;
-constexpr int Dash = QTextCharFormat::DashUnderline;
-constexpr int Dot = QTextCharFormat::DotLine;
-constexpr int DashDot = QTextCharFormat::DashDotLine;
-constexpr int DashDotDot = QTextCharFormat::DashDotDotLine;
-constexpr int Wave = QTextCharFormat::WaveUnderline;
+constexpr ControlWord underline(std::string_view n, UnderlineKind kind)
+{
+    return {n, WordKind::Toggle, quint8(Property::Underline), int(kind)};
+}
+
+using U = UnderlineKind;
 
 // Sorted by name (byte order); a static_assert below keeps it so.
 constexpr auto Words = std::to_array<ControlWord>({
@@ -108,6 +107,7 @@ constexpr auto Words = std::to_array<ControlWord>({
     prop("deff", K::Value, P::DefaultFont, 0),
     dest("defpap", D::DefaultPara),
     prop("dibitmap", K::Flag, P::PictureType, int(PictureType::Dib)),
+    prop("dn", K::Value, P::Lower, 6),
     dest("do", D::DrawingObject),
     dest("doccomm", D::Skip),
     dest("docvar", D::Skip),
@@ -115,6 +115,7 @@ constexpr auto Words = std::to_array<ControlWord>({
     act("ds", A::Style),
     dest("ebcend", D::Skip),
     dest("ebcstart", D::Skip),
+    prop("embo", K::Toggle, P::Emboss, 1),
     sym("emdash", 0x2014),
     prop("emfblip", K::Flag, P::PictureType, int(PictureType::Metafile)),
     sym("emspace", 0x2003),
@@ -165,6 +166,7 @@ constexpr auto Words = std::to_array<ControlWord>({
     dest("htmltag", D::Skip),
     prop("i", K::Toggle, P::Italic, 1),
     prop("ilvl", K::Value, P::ListLevel, 0),
+    prop("impr", K::Toggle, P::Imprint, 1),
     dest("info", D::Skip),
     prop("intbl", K::Flag, P::InTable, 1),
     prop("itap", K::Value, P::NestLevel, 1),
@@ -217,6 +219,7 @@ constexpr auto Words = std::to_array<ControlWord>({
     dest("oldsprops", D::Skip),
     dest("oldtprops", D::Skip),
     dest("operator", D::Skip),
+    prop("outl", K::Toggle, P::Outline, 1),
     act("page", A::Paragraph),
     dest("panose", D::Skip),
     act("par", A::Paragraph),
@@ -284,6 +287,7 @@ constexpr auto Words = std::to_array<ControlWord>({
     prop("sb", K::Value, P::SpaceBefore, 0),
     prop("scaps", K::Toggle, P::SmallCaps, 1),
     act("sect", A::Paragraph),
+    prop("shad", K::Toggle, P::Shadow, 1),
     dest("shp", D::Shape),
     dest("shpgrp", D::Shape),
     dest("shpinst", D::ShapeInstance),
@@ -295,7 +299,7 @@ constexpr auto Words = std::to_array<ControlWord>({
     dest("sn", D::ShapePropertyName),
     dest("sp", D::ShapeProperty),
     prop("strike", K::Toggle, P::Strike, 1),
-    prop("striked", K::Toggle, P::Strike, 1),
+    prop("striked", K::Toggle, P::DoubleStrike, 1),
     dest("stylesheet", D::StyleSheet),
     prop("sub", K::Flag, P::Position, int(VerticalPosition::Subscript)),
     dest("subject", D::Skip),
@@ -324,24 +328,25 @@ constexpr auto Words = std::to_array<ControlWord>({
     act("u", A::Unicode),
     prop("uc", K::Value, P::UnicodeSkip, 1),
     act("ud", A::UnicodeText),
-    prop("ul", K::Toggle, P::Underline, Single),
-    prop("uld", K::Toggle, P::Underline, Dot),
-    prop("uldash", K::Toggle, P::Underline, Dash),
-    prop("uldashd", K::Toggle, P::Underline, DashDot),
-    prop("uldashdd", K::Toggle, P::Underline, DashDotDot),
-    prop("uldb", K::Toggle, P::Underline, Single),
-    prop("ulhwave", K::Toggle, P::Underline, Wave),
-    prop("ulldash", K::Toggle, P::Underline, Dash),
-    prop("ulnone", K::Flag, P::Underline, 0),
-    prop("ulth", K::Toggle, P::Underline, Single),
-    prop("ulthd", K::Toggle, P::Underline, Dot),
-    prop("ulthdash", K::Toggle, P::Underline, Dash),
-    prop("ulthdashd", K::Toggle, P::Underline, DashDot),
-    prop("ulthdashdd", K::Toggle, P::Underline, DashDotDot),
-    prop("ulthldash", K::Toggle, P::Underline, Dash),
-    prop("ululdbwave", K::Toggle, P::Underline, Wave),
-    prop("ulw", K::Toggle, P::Underline, Single),
-    prop("ulwave", K::Toggle, P::Underline, Wave),
+    underline("ul", U::Single),
+    underline("uld", U::Dotted),
+    underline("uldash", U::Dash),
+    underline("uldashd", U::DashDot),
+    underline("uldashdd", U::DashDotDot),
+    underline("uldb", U::Double),
+    underline("ulhwave", U::HeavyWave),
+    underline("ulldash", U::LongDash),
+    prop("ulnone", K::Flag, P::Underline, int(UnderlineKind::None)),
+    underline("ulth", U::Thick),
+    underline("ulthd", U::ThickDotted),
+    underline("ulthdash", U::ThickDash),
+    underline("ulthdashd", U::ThickDashDot),
+    underline("ulthdashdd", U::ThickDashDotDot),
+    underline("ulthldash", U::ThickLongDash),
+    underline("ululdbwave", U::DoubleWave),
+    underline("ulw", U::Words),
+    underline("ulwave", U::Wave),
+    prop("up", K::Value, P::Raise, 6),
     dest("upr", D::UnicodeChoice),
     dest("userprops", D::Skip),
     prop("v", K::Toggle, P::Hidden, 1),

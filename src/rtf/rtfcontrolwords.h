@@ -21,8 +21,8 @@ enum class WordKind : quint8 {
 // What Toggle, Value and Flag words set.
 enum class Property : quint8 {
     // character (CharState)
-    Bold, Italic, Strike, Hidden, Caps, SmallCaps, Underline, FontSize, Font,
-    Foreground, Background, Position,
+    Bold, Italic, Strike, DoubleStrike, Hidden, Caps, SmallCaps, Shadow, Outline, Emboss, Imprint,
+    Raise, Lower, Underline, FontSize, Font, Foreground, Background, Position,
     // paragraph (ParaState)
     Alignment, LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter,
     LineSpacing, LineMultiple, InTable, NestLevel, TabPosition, TabKind, ListNumber, ListLevel,

@@ -1,5 +1,6 @@
 #include "rtf/rtfdocumentbuilder.h"
 
+#include "rtf/rtfcharformat.h"
 #include "rtf/rtfnotes.h"
 #include "rtf/rtfpicture.h"
 #include "rtf/rtftabs.h"
@@ -296,7 +297,7 @@ void DocumentBuilder::applyDefaultFont()
     font.setPointSizeF(chr.halfPoints / 2.0);
     font.setBold(chr.bold);
     font.setItalic(chr.italic);
-    font.setUnderline(chr.underline != 0);
+    font.setUnderline(chr.underline != UnderlineKind::None);
     font.setStrikeOut(chr.strike);
     m_doc->setDefaultFont(font);
 }
@@ -337,8 +338,29 @@ const QTextCharFormat &DocumentBuilder::charFormat(const CharState &chr)
         f.setFontItalic(chr.italic);
     if (chr.strike != base.strike)
         f.setFontStrikeOut(chr.strike);
-    if (chr.underline != base.underline)
-        f.setUnderlineStyle(QTextCharFormat::UnderlineStyle(chr.underline));
+    if (chr.hidden) {
+        // Hidden text is shown, dotted as word processors show it when asked to, and
+        // written back hidden with its own underline.
+        f.setProperty(HiddenTextProperty, true);
+        f.setUnderlineStyle(QTextCharFormat::DotLine);
+        f.setProperty(UnderlineKindProperty, int(chr.underline));
+    } else {
+        if (chr.underline != base.underline)
+            f.setUnderlineStyle(underlineStyleOf(chr.underline));
+        if (underlineKindOf(underlineStyleOf(chr.underline)) != chr.underline)
+            f.setProperty(UnderlineKindProperty, int(chr.underline));
+    }
+    if (chr.doubleStrike)
+        f.setProperty(DoubleStrikeProperty, true);
+    if (chr.effects) {
+        f.setProperty(EffectsProperty, int(chr.effects));
+        if (chr.effects & EffectOutline)
+            f.setTextOutline(QPen(Qt::darkGray, 0));
+    }
+    if (chr.baseline) {
+        f.setProperty(BaselineShiftProperty, chr.baseline);
+        f.setBaselineOffset(chr.baseline * 100.0 / chr.halfPoints);
+    }
     if (chr.caps != base.caps || chr.smallCaps != base.smallCaps) {
         f.setFontCapitalization(chr.smallCaps ? QFont::SmallCaps
                                 : chr.caps    ? QFont::AllUppercase

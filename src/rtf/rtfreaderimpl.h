@@ -27,7 +27,7 @@ constexpr int MaxNotes = 1 << 16;
 struct Style {
     CharState chr;
     ParaState para;
-    quint32 explicitProperties = 0; // what the entry gave itself (bits by Property)
+    quint64 explicitProperties = 0; // what the entry gave itself (bits by Property)
 };
 
 // Listens to the tokenizer and tells the sink what the document holds.

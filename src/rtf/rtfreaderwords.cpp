@@ -9,16 +9,31 @@ namespace quelt::rtf {
 
 namespace {
 
-constexpr quint32 bitsUpTo(Property last)
+constexpr quint64 bitsUpTo(Property last)
 {
-    return (2u << unsigned(last)) - 1;
+    return (quint64(2) << unsigned(last)) - 1;
+}
+
+constexpr quint64 bitOf(Property property)
+{
+    return quint64(1) << unsigned(property);
 }
 
 } // namespace
 
 // The explicit-property bits of character and of paragraph properties.
-const quint32 CharacterProperties = bitsUpTo(Property::Position);
-const quint32 ParagraphProperties = bitsUpTo(LastStateProperty) & ~CharacterProperties;
+const quint64 CharacterProperties = bitsUpTo(Property::Position);
+const quint64 ParagraphProperties = bitsUpTo(LastStateProperty) & ~CharacterProperties;
+static_assert(unsigned(LastStateProperty) < 64, "explicit properties are bits of a quint64");
+
+namespace {
+
+void setEffect(CharState &chr, CharacterEffect effect, bool on)
+{
+    chr.effects = on ? quint8(chr.effects | effect) : quint8(chr.effects & ~effect);
+}
+
+} // namespace
 
 void Reader::setProperty(Property property, int value)
 {
@@ -26,15 +41,28 @@ void Reader::setProperty(Property property, int value)
     CharState &chr = s.chr;
     ParaState &para = s.para;
     if (property <= LastStateProperty)
-        s.explicitProperties |= 1u << unsigned(property);
+        s.explicitProperties |= bitOf(property);
     switch (property) {
     case Property::Bold: chr.bold = value != 0; break;
     case Property::Italic: chr.italic = value != 0; break;
-    case Property::Strike: chr.strike = value != 0; break;
+    case Property::Strike:
+        chr.strike = value != 0;
+        chr.doubleStrike = false;
+        break;
+    case Property::DoubleStrike:
+        chr.strike = value != 0;
+        chr.doubleStrike = value != 0;
+        break;
     case Property::Hidden: chr.hidden = value != 0; break;
+    case Property::Shadow: setEffect(chr, EffectShadow, value != 0); break;
+    case Property::Outline: setEffect(chr, EffectOutline, value != 0); break;
+    case Property::Emboss: setEffect(chr, EffectEmboss, value != 0); break;
+    case Property::Imprint: setEffect(chr, EffectImprint, value != 0); break;
+    case Property::Raise: chr.baseline = qBound(0, value, MaxHalfPoints); break;
+    case Property::Lower: chr.baseline = -qBound(0, value, MaxHalfPoints); break;
     case Property::Caps: chr.caps = value != 0; break;
     case Property::SmallCaps: chr.smallCaps = value != 0; break;
-    case Property::Underline: chr.underline = quint8(qBound(0, value, 6)); break;
+    case Property::Underline: chr.underline = UnderlineKind(qBound(0, value, UnderlineKinds - 1)); break;
     case Property::FontSize: chr.halfPoints = qBound(MinHalfPoints, value, MaxHalfPoints); break;
     case Property::Font:
         if (s.destination == Destination::FontTable)
@@ -433,8 +461,6 @@ void Reader::prepareBody()
 void Reader::appendBodyBytes(QByteArrayView bytes)
 {
     const GroupState &s = state();
-    if (s.chr.hidden)
-        return;
     prepareBody();
     const int page = codePage();
     if (!(s.chr == m_runChr) || page != m_runCodePage)
@@ -446,8 +472,6 @@ void Reader::appendBodyBytes(QByteArrayView bytes)
 
 void Reader::appendBodyText(QStringView text, const CharState &chr)
 {
-    if (chr.hidden)
-        return;
     prepareBody();
     if (!(chr == m_runChr)) {
         flushText();
@@ -525,7 +549,7 @@ void Reader::commitColour()
 namespace {
 
 // Copies into `to` the properties of `from` that `mask` names (bits by Property).
-void keepProperties(const GroupState &from, GroupState &to, quint32 mask)
+void keepProperties(const GroupState &from, GroupState &to, quint64 mask)
 {
     for (unsigned bit = 0; mask != 0; ++bit, mask >>= 1) {
         if (!(mask & 1))
@@ -533,7 +557,17 @@ void keepProperties(const GroupState &from, GroupState &to, quint32 mask)
         switch (Property(bit)) {
         case Property::Bold: to.chr.bold = from.chr.bold; break;
         case Property::Italic: to.chr.italic = from.chr.italic; break;
-        case Property::Strike: to.chr.strike = from.chr.strike; break;
+        case Property::Strike:
+        case Property::DoubleStrike:
+            to.chr.strike = from.chr.strike;
+            to.chr.doubleStrike = from.chr.doubleStrike;
+            break;
+        case Property::Shadow:
+        case Property::Outline:
+        case Property::Emboss:
+        case Property::Imprint: to.chr.effects = from.chr.effects; break;
+        case Property::Raise:
+        case Property::Lower: to.chr.baseline = from.chr.baseline; break;
         case Property::Hidden: to.chr.hidden = from.chr.hidden; break;
         case Property::Caps: to.chr.caps = from.chr.caps; break;
         case Property::SmallCaps: to.chr.smallCaps = from.chr.smallCaps; break;
@@ -663,7 +697,7 @@ void Reader::finishOldNumbering()
 {
     GroupState &s = state();
     if (m_pnLevel == 0 || m_pnLevel == OldNumberingContinue || s.destination != Destination::Body
-        || (s.explicitProperties & (1u << unsigned(Property::ListNumber))))
+        || (s.explicitProperties & bitOf(Property::ListNumber)))
         return;
     const bool outline = m_pnLevel < OldNumberingBody;
     const int levelIndex = outline ? m_pnLevel - 1 : 0;

@@ -55,6 +55,22 @@ enum class Destination : quint8 {
 };
 
 enum class ParagraphAlignment : quint8 { Left, Right, Center, Justify };
+
+// The underlines of RTF, each kept as it came: \ul \uld \uldash ... (rtfcharformat.h
+// has their words and how Qt shows them).
+enum class UnderlineKind : quint8 {
+    None, Single, Dotted, Dash, DashDot, DashDotDot, Double, HeavyWave, LongDash, Thick,
+    ThickDotted, ThickDash, ThickDashDot, ThickDashDotDot, ThickLongDash, DoubleWave, Words, Wave,
+};
+constexpr int UnderlineKinds = int(UnderlineKind::Wave) + 1;
+
+// Character effects Qt does not draw, kept for the writer: bits of CharState::effects.
+enum CharacterEffect : quint8 {
+    EffectShadow = 1,  // \shad
+    EffectOutline = 2, // \outl
+    EffectEmboss = 4,  // \embo
+    EffectImprint = 8, // \impr
+};
 enum class VerticalPosition : quint8 { Normal, Superscript, Subscript };
 
 // Character properties. A group starts with its parent's; \plain resets them to the
@@ -66,11 +82,14 @@ struct CharState {
     int background = 0;     // \highlightN \cbN \chcbpatN; 0 is none
     int link = -1;          // result of a hyperlink field (set by the field, kept by \plain)
     int note = -1;          // not a word: the mark of this note (from 0), set by the reader
-    quint8 underline = 0;   // \ul \uld \uldash \uldashd \uldashdd \ulwave \ulnone
+    UnderlineKind underline = UnderlineKind::None; // \ul \uld \uldb \ulth ... \ulnone
+    quint8 effects = 0;     // \shad \outl \embo \impr: CharacterEffect bits
+    int baseline = 0;       // \upN (> 0) \dnN (< 0): half points the text is raised
     VerticalPosition position = VerticalPosition::Normal; // \super \sub \nosupersub
     bool bold = false;      // \b
     bool italic = false;    // \i
     bool strike = false;    // \strike \striked
+    bool doubleStrike = false; // \striked1
     bool hidden = false;    // \v
     bool caps = false;      // \caps
     bool smallCaps = false; // \scaps
@@ -80,8 +99,9 @@ struct CharState {
 
 inline size_t qHash(const CharState &s, size_t seed = 0)
 {
-    return qHashMulti(seed, s.font, s.halfPoints, s.foreground, s.background, s.link, s.note, s.underline,
-                      int(s.position), s.bold, s.italic, s.strike, s.hidden, s.caps, s.smallCaps);
+    return qHashMulti(seed, s.font, s.halfPoints, s.foreground, s.background, s.link, s.note, int(s.underline),
+                      s.effects, s.baseline, int(s.position), s.bold, s.italic, s.strike, s.doubleStrike,
+                      s.hidden, s.caps, s.smallCaps);
 }
 
 enum class TabKind : quint8 { Left, Right, Center, Decimal };
@@ -141,7 +161,7 @@ struct GroupState {
     Destination choiceOuter = Destination::Body; // where the \ud part of an \upr goes
     // Properties the group set itself since \pard (paragraph) or \plain (characters),
     // one bit per Property: a style applied after them leaves them as they are.
-    quint32 explicitProperties = 0;
+    quint64 explicitProperties = 0;
     bool shapeText = false;      // the text of a shape or drawing object: placed at its anchor
     bool anchorInTable = false;  // that anchor is in a table cell
     bool shapeInstanceRead = false; // this \shp had its \shpinst: \shprslt repeats it

@@ -13,9 +13,10 @@ constexpr qsizetype FlushBytes = 1 << 18;
 
 } // namespace
 
-void TextSink::appendText(const QString &text, const CharState &)
+void TextSink::appendText(const QString &text, const CharState &chr)
 {
-    m_line += text;
+    if (!chr.hidden)
+        m_line += text;
 }
 
 void TextSink::appendNoteMark(const QString &mark, const CharState &, int)

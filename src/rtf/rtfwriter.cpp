@@ -2,6 +2,7 @@
 
 #include "rtf/rtfuniquelist.h"
 
+#include "rtf/rtfcharformat.h"
 #include "rtf/rtfcodepages.h"
 #include "rtf/rtffields.h"
 #include "rtf/rtflists.h"
@@ -49,7 +50,11 @@ struct CharProperties {
     bool bold = false;
     bool italic = false;
     bool strike = false;
-    QTextCharFormat::UnderlineStyle underline = QTextCharFormat::NoUnderline;
+    bool doubleStrike = false;
+    bool hidden = false;
+    UnderlineKind underline = UnderlineKind::None;
+    int effects = 0;
+    int baseline = 0; // half points raised (> 0) or lowered
     QFont::Capitalization capitalization = QFont::MixedCase;
     QColor foreground;
     QColor background;
@@ -71,10 +76,21 @@ CharProperties propertiesOf(const QTextCharFormat &format, const QFont &base)
     p.bold = font.bold();
     p.italic = font.italic();
     p.strike = font.strikeOut();
-    if (format.hasProperty(QTextFormat::TextUnderlineStyle))
-        p.underline = format.underlineStyle();
+    p.hidden = format.boolProperty(HiddenTextProperty);
+    const QTextCharFormat::UnderlineStyle shown = format.hasProperty(QTextFormat::TextUnderlineStyle)
+                                                      ? format.underlineStyle()
+                                                      : font.underline() ? QTextCharFormat::SingleUnderline
+                                                                         : QTextCharFormat::NoUnderline;
+    // The kind read, while the text still shows it (hidden text shows a dotted line).
+    const QVariant kind = format.property(UnderlineKindProperty);
+    const auto readKind = UnderlineKind(qBound(0, kind.toInt(), UnderlineKinds - 1));
+    if (kind.isValid() && (p.hidden || underlineStyleOf(readKind) == shown))
+        p.underline = readKind;
     else
-        p.underline = font.underline() ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
+        p.underline = underlineKindOf(shown);
+    p.doubleStrike = p.strike && format.boolProperty(DoubleStrikeProperty);
+    p.effects = format.intProperty(EffectsProperty);
+    p.baseline = format.intProperty(BaselineShiftProperty);
     p.capitalization = font.capitalization();
     if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
         p.foreground = format.foreground().color();
@@ -82,19 +98,6 @@ CharProperties propertiesOf(const QTextCharFormat &format, const QFont &base)
         p.background = format.background().color();
     p.position = format.verticalAlignment();
     return p;
-}
-
-const char *underlineWord(QTextCharFormat::UnderlineStyle style)
-{
-    switch (style) {
-    case QTextCharFormat::NoUnderline: return nullptr;
-    case QTextCharFormat::DashUnderline: return "\\uldash";
-    case QTextCharFormat::DotLine: return "\\uld";
-    case QTextCharFormat::DashDotLine: return "\\uldashd";
-    case QTextCharFormat::DashDotDotLine: return "\\uldashdd";
-    case QTextCharFormat::WaveUnderline: return "\\ulwave";
-    default: return "\\ul";
-    }
 }
 
 class Writer
@@ -518,6 +521,9 @@ void Writer::writeNote(int note)
     m_out += "{\\footnote";
     if (!blocks.empty() && blocks.front().blockFormat().boolProperty(NoteEndnoteProperty))
         m_out += "\\ftnalt";
+    // A note starts from the base font, not from the note style of whoever reads it.
+    m_out += "\\pard\\plain";
+    appendBaseCharacter();
     m_out += '\n';
     for (size_t i = 0; i < blocks.size(); ++i)
         writeBlock(blocks[i], false, i + 1 < blocks.size() ? "\\par\n" : "");
@@ -588,13 +594,28 @@ const QByteArray &Writer::formatPrefix(int formatIndex)
     };
     toggle(p.bold, base.bold, "\\b");
     toggle(p.italic, base.italic, "\\i");
-    toggle(p.strike, base.strike, "\\strike");
+    if (p.doubleStrike)
+        out += "\\striked1";
+    else
+        toggle(p.strike, base.strike, "\\strike");
     if (p.underline != base.underline) {
         if (const char *word = underlineWord(p.underline))
             out += word;
         else
             out += "\\ulnone";
     }
+    if (p.hidden)
+        out += "\\v";
+    static const std::pair<CharacterEffect, const char *> effectWords[] = {
+        {EffectShadow, "\\shad"}, {EffectOutline, "\\outl"}, {EffectEmboss, "\\embo"}, {EffectImprint, "\\impr"}};
+    for (const auto &[effect, word] : effectWords) {
+        if (p.effects & effect)
+            out += word;
+    }
+    if (p.baseline > 0)
+        appendNumber(out, "\\up", p.baseline);
+    else if (p.baseline < 0)
+        appendNumber(out, "\\dn", -p.baseline);
     if (p.capitalization == QFont::AllUppercase)
         out += "\\caps";
     else if (p.capitalization == QFont::SmallCaps)

@@ -98,8 +98,14 @@ void TestRtfReader::characterFormats_data()
         {"bold and italic toggles", {"a\\b b\\i c\\b0 d\\i0 e", R"(P "a" "b"{b} "c"{b,i} "d"{i} "e")"}},
         {"underline kinds",
          {"\\ul a\\ul0 b\\uld c\\uldash d\\uldashd e\\uldashdd f\\ulwave g\\uldb h\\ulnone i",
-          R"(P "a"{u=1} "b" "c"{u=3} "d"{u=2} "e"{u=4} "f"{u=5} "g"{u=6} "h"{u=1} "i")"}},
-        {"strike", {"\\strike a\\strike0 b\\striked1 c", R"(P "a"{s} "b" "c"{s})"}},
+          R"(P "a"{u=1} "b" "c"{u=3} "d"{u=2} "e"{u=4} "f"{u=5} "g"{u=6} "h"{u=1,ul=6} "i")"}},
+        {"underline kinds Qt draws as others are kept",
+         {"\\ulw a\\ulth b\\ulthdash c\\ulthldash d\\ulhwave e\\ululdbwave f\\ulthd g\\ulldash h\\ul0 i",
+          R"(P "a"{u=1,ul=16} "b"{u=1,ul=9} "c"{u=2,ul=11} "d"{u=2,ul=14} "e"{u=6,ul=7} "f"{u=6,ul=15} "g"{u=3,ul=10} "h"{u=2,ul=8} "i")"}},
+        {"strike", {"\\strike a\\strike0 b\\striked1 c\\striked0 d", R"(P "a"{s} "b" "c"{s,s2} "d")"}},
+        {"effects", {"\\shad a\\outl b\\shad0\\outl0\\embo c\\embo0\\impr d\\impr0 e",
+                     R"(P "a"{fx=1} "b"{fx=3} "c"{fx=4} "d"{fx=8} "e")"}},
+        {"raised and lowered", {"\\up6 a\\up0 b\\dn4 c\\plain d", R"(P "a"{shift=6} "b" "c"{shift=-4} "d")"}},
         {"super and subscript", {"\\super a\\nosupersub b\\sub c\\nosupersub d", R"(P "a"{sup} "b" "c"{sub} "d")"}},
         {"size and font", {"\\fs40 big\\f1\\fs21 mono\\f0\\fs24 plain", R"(P "big"{pt=20} "mono"{font=Courier New,pt=10.5} "plain")"}},
         {"unknown font number keeps the default", {"\\f9 x", R"(P "x")"}},
@@ -108,7 +114,7 @@ void TestRtfReader::characterFormats_data()
         {"colour index past the table", {"\\cf99 x", R"(P "x")"}},
         {"plain resets", {"\\b\\i\\ul\\strike\\fs40\\cf1\\super x\\plain y", R"(P "x"{pt=20,b,i,u=1,s,fg=#ff0000,sup} "y")"}},
         {"groups restore", {"{\\b a{\\i b}c}d", R"(P "a"{b} "b"{b,i} "c"{b} "d")"}},
-        {"hidden text is dropped", {"a{\\v hidden}b", R"(P "ab")"}},
+        {"hidden text is kept, dotted", {"a{\\v hidden}{\\v\\uldb both}b", R"(P "a" "hidden"{u=3,hidden} "both"{u=3,hidden,ul=6} "b")"}},
         {"capitals", {"\\caps a\\caps0\\scaps b", R"(P "a"{caps=1} "b"{caps=3})"}},
     });
 }
@@ -322,6 +328,7 @@ void TestRtfReader::textOutput_data()
           "{\\listlevel\\levelnfc4\\levelstartat2{\\leveltext\\'02\\'00);}}}\\ls6}}\\pard\\ls6 a\\par\\pard\\ls6\\ilvl1 b\\par",
           "b)\ta\na.\tb\n"}},
         {"nothing after the document's group", {"\\pard a\\par}Trailer{\\b more}", "a\n"}},
+        {"hidden text left out", {"a{\\v hidden}b\\par", "ab\n"}},
     };
     for (const auto &row : rows)
         QTest::newRow(row.first) << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\n" + ListTables + row.second.first + "}")

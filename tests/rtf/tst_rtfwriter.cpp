@@ -25,6 +25,8 @@ private Q_SLOTS:
     void roundTrip();
     void baseFont_data();
     void baseFont();
+    void keptThroughRoundTrip_data();
+    void keptThroughRoundTrip();
     void rewriteDocuments_data();
     void rewriteDocuments();
     void encoding();
@@ -369,6 +371,36 @@ void TestRtfWriter::baseFont()
     QCOMPARE(describeDocument(copy), describeDocument(original));
 }
 
+// What the reader keeps that Qt does not show is written back as it was read.
+void TestRtfWriter::keptThroughRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArrayList>("words");
+    QTest::newRow("hidden text") << QByteArray("a{\\v hidden}b{\\v\\uldb both}") << QByteArrayList{"\\v ", "\\uldb\\v "};
+    QTest::newRow("underline kinds")
+        << QByteArray("{\\ulw a}{\\uldb b}{\\ulth c}{\\ulthdash d}{\\ulthdashd e}{\\ulthdashdd f}{\\ulthd g}{\\ulldash h}"
+                      "{\\ulthldash i}{\\ulhwave j}{\\ululdbwave k}{\\ulwave l}{\\uld m}")
+        << QByteArrayList{"\\ulw ", "\\uldb ", "\\ulth ", "\\ulthdash ", "\\ulthdashd ", "\\ulthdashdd ", "\\ulthd ",
+                          "\\ulldash ", "\\ulthldash ", "\\ulhwave ", "\\ululdbwave ", "\\ulwave ", "\\uld "};
+    QTest::newRow("effects and double strike")
+        << QByteArray("{\\shad a}{\\outl b}{\\embo c}{\\impr d}{\\striked1 e}{\\strike f}{\\up6 g}{\\dn4 h}")
+        << QByteArrayList{"\\shad ", "\\outl ", "\\embo ", "\\impr ", "\\striked1 ", "\\strike ", "\\up6 ", "\\dn4 "};
+}
+
+void TestRtfWriter::keptThroughRoundTrip()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArrayList, words);
+    QTextDocument original;
+    QVERIFY(readRtf(rtfDocument(body), &original).ok);
+    const QByteArray rtf = writeRtf(original);
+    for (const QByteArray &word : words)
+        QVERIFY2(rtf.contains(word), word.constData());
+    QTextDocument copy;
+    QVERIFY(readRtf(rtf, &copy).ok);
+    QCOMPARE(describeDocument(copy), describeDocument(original));
+}
+
 void TestRtfWriter::rewriteDocuments_data()
 {
     QTest::addColumn<QString>("path");
@@ -474,7 +506,8 @@ void TestRtfWriter::notesWrittenAsNotes()
     QVERIFY2(model.contains(QStringLiteral("P[notes]")), qPrintable(model));
 
     const QByteArray rtf = writeRtf(original);
-    QVERIFY2(rtf.contains("\\chftn }{\\footnote\n\\pard"), rtf.constData());
+    // Each note starts from the base font, so that other programs show it in it.
+    QVERIFY2(rtf.contains("\\chftn }{\\footnote\\pard\\plain\\f0\\fs"), rtf.constData());
     QVERIFY(rtf.contains("\\aftnnrlc")); // endnotes numbered i, ii, iii as they were
     QVERIFY(rtf.contains("{\\footnote\\ftnalt"));
     QCOMPARE(rtf.count("{\\footnote"), 2);
