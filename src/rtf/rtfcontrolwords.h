@@ -45,6 +45,8 @@ enum class Property : quint8 {
     ListOverrideFormat, ListOverrideStart,
     // old-style numbering: \pn
     OldNumberingLevel, OldNumberingFormat, OldNumberingStart, OldNumberingFont,
+    // style sheet entries
+    StyleBasedOn, StyleNext,
 };
 
 // \pnlvlN takes 1 to 9; these stand for \pnlvlbody, \pnlvlblt and \pnlvlcont.

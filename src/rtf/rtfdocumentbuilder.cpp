@@ -3,6 +3,7 @@
 #include "rtf/rtfcharformat.h"
 #include "rtf/rtfnotes.h"
 #include "rtf/rtfpicture.h"
+#include "rtf/rtfstyles.h"
 #include "rtf/rtftabs.h"
 
 #include <QImage>
@@ -302,9 +303,32 @@ void DocumentBuilder::applyDefaultFont()
     m_doc->setDefaultFont(font);
 }
 
+// The style sheet goes into the document with what each style gives as formats.
+void DocumentBuilder::keepStyleSheet()
+{
+    QList<DocumentStyle> styles;
+    styles.reserve(tables().styles.size());
+    for (const StyleEntry &entry : tables().styles) {
+        DocumentStyle style;
+        style.number = entry.number;
+        style.character = entry.character;
+        style.name = entry.name;
+        style.basedOn = entry.basedOn;
+        style.next = entry.next;
+        style.charFormat = charFormat(entry.chr);
+        ParaState para = entry.para;
+        para.style = 0;
+        style.blockFormat = blockFormat(para);
+        styles.append(style);
+    }
+    setStyleSheet(m_doc, styles);
+}
+
 void DocumentBuilder::finish(const ParaState &para)
 {
     applyDefaultFont();
+    if (!tables().styles.isEmpty())
+        keepStyleSheet();
     if (m_table)
         closeTable();
     // The last paragraph mark ends the last paragraph; it opens no empty one after it.
@@ -378,6 +402,8 @@ const QTextCharFormat &DocumentBuilder::charFormat(const CharState &chr)
         f.setAnchor(true);
         f.setAnchorHref(tables().links[chr.link]);
     }
+    if (chr.style >= 0)
+        f.setProperty(CharacterStyleProperty, chr.style);
     if (chr.note >= 0) {
         f.setProperty(NoteMarkProperty, chr.note);
         f.setProperty(NoteMarkTextProperty, m_noteMarks.value(chr.note));
@@ -392,6 +418,8 @@ const QTextBlockFormat &DocumentBuilder::blockFormat(const ParaState &para)
         return *it;
 
     QTextBlockFormat f;
+    if (para.style != 0)
+        f.setProperty(ParagraphStyleProperty, para.style);
     switch (para.alignment) {
     case ParagraphAlignment::Left:
         break;

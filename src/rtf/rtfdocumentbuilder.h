@@ -66,6 +66,7 @@ public:
 
 private:
     void applyDefaultFont();
+    void keepStyleSheet();
     void insertImage(const ShownPicture &picture, const CharState &chr);
     void applyBlockFormat(const ParaState &para);
     ParaState shownPara(const ParaState &para) const;

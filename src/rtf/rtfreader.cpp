@@ -112,12 +112,17 @@ void Reader::openGroup()
     }
     m_stack.push_back(m_stack.back());
     GroupState &s = state();
-    if (s.destination == Destination::StyleSheet) {
+    if (s.destination == Destination::StyleSheet && m_stack.size() == m_styleSheetDepth + 1) {
         // Each style entry describes its properties from plain text.
         s.chr = m_tables.defaultChar;
         s.para = m_tables.defaultPara;
         s.explicitProperties = 0;
         m_styleNumber = 0;
+        m_styleKind = StyleKind::Paragraph;
+        m_styleBasedOn = -1;
+        m_styleNext = -1;
+        m_styleNameBytes.clear();
+        m_styleName.clear();
     }
 }
 
@@ -170,8 +175,8 @@ void Reader::finishGroup(const GroupState &closed)
         }
         break;
     case Destination::StyleSheet:
-        if (outer == Destination::StyleSheet)
-            m_styles.insert(m_styleNumber, Style{closed.chr, closed.para, closed.explicitProperties});
+        if (outer == Destination::StyleSheet && m_stack.size() == m_styleSheetDepth)
+            commitStyle(closed);
         break;
     case Destination::DefaultChar:
         if (outer != Destination::DefaultChar) {
@@ -345,6 +350,9 @@ void Reader::hexByte(int byte)
     case Destination::FontTable:
         m_fontNameBytes.append(b);
         break;
+    case Destination::StyleSheet:
+        appendStyleNameBytes(QByteArrayView(&b, 1));
+        break;
     case Destination::FieldInstruction:
         appendFieldBytes(QByteArrayView(&b, 1));
         break;
@@ -389,6 +397,9 @@ void Reader::text(QByteArrayView bytes)
             else
                 m_fontNameBytes.append(c);
         }
+        break;
+    case Destination::StyleSheet:
+        appendStyleNameBytes(bytes);
         break;
     case Destination::ColorTable:
         for (char c : bytes) {
@@ -471,6 +482,13 @@ void Reader::character(char32_t c)
         m_decoder.append(fontEntryCodePage(), m_fontNameBytes, m_fontName);
         m_fontNameBytes.clear();
         m_fontName += QChar(unit);
+        break;
+    case Destination::StyleSheet:
+        if (m_styleName.size() + m_styleNameBytes.size() < MaxStyleName) {
+            m_decoder.append(codePage(), m_styleNameBytes, m_styleName);
+            m_styleNameBytes.clear();
+            m_styleName += QChar(unit);
+        }
         break;
     case Destination::FieldInstruction:
         if (state().field >= 0) {

@@ -22,6 +22,8 @@ constexpr qsizetype MaxFonts = 4096;
 constexpr qsizetype MaxColours = 4096;
 constexpr qsizetype MaxLevelText = 64; // characters of a \leveltext kept
 constexpr int MaxNotes = 1 << 16;
+constexpr qsizetype MaxStyles = 4096;
+constexpr qsizetype MaxStyleName = 256; // characters of a style's name kept
 
 // A style sheet entry: the properties that \sN stands for.
 struct Style {
@@ -70,6 +72,8 @@ private:
     void prepareSurrogate();
     void commitFont();
     void commitColour();
+    void commitStyle(const GroupState &entry);
+    void appendStyleNameBytes(QByteArrayView bytes);
     enum class StyleScope { ParagraphAndCharacters, Characters };
     void applyStyle(int number, StyleScope scope);
     void finishPicture();
@@ -147,7 +151,13 @@ private:
     bool m_colourGiven = false;
 
     QHash<int, Style> m_styles;
+    size_t m_styleSheetDepth = 0;   // groups open at the \stylesheet group: its entries are one deeper
     int m_styleNumber = 0;
+    enum class StyleKind { Paragraph, Character, Other } m_styleKind = StyleKind::Paragraph;
+    int m_styleBasedOn = -1;
+    int m_styleNext = -1;
+    QByteArray m_styleNameBytes;    // of the entry's name, not decoded yet
+    QString m_styleName;
 
     struct Field {
         QString instruction;

@@ -4,6 +4,7 @@
 #include "rtf/rtftabs.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quelt::rtf {
 
@@ -122,6 +123,8 @@ void Reader::setProperty(Property property, int value)
     case Property::OldNumberingStart: m_pnStart = qBound(0, value, 1 << 20); break;
     case Property::OldNumberingFont: m_pnFont = value; break;
     case Property::FootnoteFormat: m_footnoteFormat = value; break;
+    case Property::StyleBasedOn: m_styleBasedOn = value; break;
+    case Property::StyleNext: m_styleNext = value; break;
     case Property::EndnoteFormat: m_endnoteFormat = value; break;
 
     case Property::UnicodeSkip: s.unicodeSkip = qBound(0, value, 16); break;
@@ -249,8 +252,12 @@ void Reader::doAction(Action action, const Token &token)
         m_cellMerge = MergeNone;
         break;
     case Action::Style:
-        if (s.destination == Destination::StyleSheet)
+        if (s.destination == Destination::StyleSheet) {
             m_styleNumber = token.parameter;
+            m_styleKind = token.name == "s"    ? StyleKind::Paragraph
+                          : token.name == "cs" ? StyleKind::Character
+                                               : StyleKind::Other;
+        }
         else if (token.name == "s")
             applyStyle(token.parameter, StyleScope::ParagraphAndCharacters);
         else if (token.name == "cs")
@@ -330,6 +337,9 @@ void Reader::enterDestination(Destination destination)
         m_fontCodePage = 0;
         m_fontNameBytes.clear();
         m_fontName.clear();
+        break;
+    case Destination::StyleSheet:
+        m_styleSheetDepth = m_stack.size();
         break;
     case Destination::ColorTable:
         m_tables.colours.clear();
@@ -535,6 +545,37 @@ void Reader::commitFont()
     m_fontCodePage = 0;
 }
 
+void Reader::appendStyleNameBytes(QByteArrayView bytes)
+{
+    if (m_styleName.size() + m_styleNameBytes.size() < MaxStyleName)
+        m_styleNameBytes.append(bytes.first(qMin<qsizetype>(bytes.size(), MaxStyleName)));
+}
+
+// The end of a style sheet entry: what its \sN or \csN stands for, and its name.
+void Reader::commitStyle(const GroupState &entry)
+{
+    m_styles.insert(m_styleNumber, Style{entry.chr, entry.para, entry.explicitProperties});
+    m_decoder.append(codePage(), m_styleNameBytes, m_styleName);
+    m_styleNameBytes.clear();
+    QString name = std::exchange(m_styleName, QString());
+    if (const qsizetype end = name.indexOf(u';'); end >= 0)
+        name.truncate(end);
+    name = name.trimmed();
+    if (m_styleKind == StyleKind::Other || name.isEmpty())
+        return;
+    StyleEntry style{m_styleNumber, m_styleKind == StyleKind::Character, name, m_styleBasedOn, m_styleNext,
+                     entry.chr, entry.para};
+    style.para.list = 0;
+    auto &styles = m_tables.styles;
+    const auto same = std::find_if(styles.begin(), styles.end(), [&style](const StyleEntry &s) {
+        return s.number == style.number && s.character == style.character;
+    });
+    if (same != styles.end())
+        *same = style;
+    else if (styles.size() < MaxStyles)
+        styles.append(style);
+}
+
 void Reader::commitColour()
 {
     if (m_tables.colours.size() < MaxColours) {
@@ -608,6 +649,7 @@ void Reader::applyStyle(int number, StyleScope scope)
         GroupState style;
         style.chr = it->chr;
         keepProperties(style, s, it->explicitProperties & CharacterProperties & ~s.explicitProperties);
+        s.chr.style = number;
         return;
     }
     const GroupState before = s;
@@ -616,6 +658,7 @@ void Reader::applyStyle(int number, StyleScope scope)
     s.para = it->para;
     s.para.inTable = before.para.inTable;
     s.para.nestLevel = before.para.nestLevel;
+    s.para.style = number;
     keepProperties(before, s, s.explicitProperties);
 }
 

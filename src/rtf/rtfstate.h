@@ -82,6 +82,7 @@ struct CharState {
     int background = 0;     // \highlightN \cbN \chcbpatN; 0 is none
     int link = -1;          // result of a hyperlink field (set by the field, kept by \plain)
     int note = -1;          // not a word: the mark of this note (from 0), set by the reader
+    int style = -1;         // \csN: the character style of the run; -1 for none
     UnderlineKind underline = UnderlineKind::None; // \ul \uld \uldb \ulth ... \ulnone
     quint8 effects = 0;     // \shad \outl \embo \impr: CharacterEffect bits
     int baseline = 0;       // \upN (> 0) \dnN (< 0): half points the text is raised
@@ -99,7 +100,7 @@ struct CharState {
 
 inline size_t qHash(const CharState &s, size_t seed = 0)
 {
-    return qHashMulti(seed, s.font, s.halfPoints, s.foreground, s.background, s.link, s.note, int(s.underline),
+    return qHashMulti(seed, s.font, s.halfPoints, s.foreground, s.background, s.link, s.note, s.style, int(s.underline),
                       s.effects, s.baseline, int(s.position), s.bold, s.italic, s.strike, s.doubleStrike,
                       s.hidden, s.caps, s.smallCaps);
 }
@@ -135,6 +136,7 @@ struct ParaState {
     TabKind nextTabKind = TabKind::Left; // \tqr \tqc \tqdec: the kind of the next \txN
     int list = 0;          // \lsN: the \listoverride the paragraph is an item of; 0 is none
     int listLevel = 0;     // \ilvlN, 0 to 8
+    int style = 0;         // \sN: the paragraph style; 0 is the normal style
     // Not a word: the builder sets it for a paragraph with a hanging indent and a tab,
     // whose first tab goes to the left indent.
     bool hangingTab = false;
@@ -146,7 +148,7 @@ inline size_t qHash(const ParaState &s, size_t seed = 0)
 {
     return qHashMulti(seed, int(s.alignment), s.leftIndent, s.rightIndent, s.firstIndent,
                       s.spaceBefore, s.spaceAfter, s.lineSpacing, s.lineMultiple,
-                      qHashRange(s.tabs.begin(), s.tabs.end()), s.hangingTab, s.list, s.listLevel);
+                      qHashRange(s.tabs.begin(), s.tabs.end()), s.hangingTab, s.list, s.listLevel, s.style);
 }
 
 // The state of one group: copied on '{', dropped on '}'.

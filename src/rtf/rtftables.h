@@ -12,6 +12,17 @@
 
 namespace quelt::rtf {
 
+// A paragraph (\sN) or character (\csN) style of the \stylesheet.
+struct StyleEntry {
+    int number = 0;
+    bool character = false;
+    QString name;
+    int basedOn = -1; // \sbasedonN
+    int next = -1;    // \snextN
+    CharState chr;
+    ParaState para;
+};
+
 struct FontEntry {
     QString name;
     int codePage = 0; // 0: the document's code page
@@ -30,6 +41,7 @@ struct DocumentTables {
     ParaState defaultPara;             // \defpap: what \pard resets to
     QHash<int, ListDefinition> lists;  // \listtable, by \listidN
     QHash<int, int> listOverrides;     // \listoverridetable: \lsN to its \listidN
+    QList<StyleEntry> styles;          // \stylesheet: paragraph and character styles
 
     QString fontName(int font) const;
     int codePageOf(int font) const;

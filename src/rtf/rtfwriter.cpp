@@ -8,6 +8,7 @@
 #include "rtf/rtflists.h"
 #include "rtf/rtfnotes.h"
 #include "rtf/rtfpicture.h"
+#include "rtf/rtfstyles.h"
 #include "rtf/rtftabs.h"
 
 #include <QHash>
@@ -128,6 +129,10 @@ private:
     void openLink(const QString &href);
     void closeLink();
     const QByteArray &formatPrefix(int formatIndex);
+    QByteArray charWords(const QTextCharFormat &format);
+    void appendParagraphWords(QByteArray &out, const QTextBlockFormat &f, double left, int firstAdjust,
+                              bool explicitDefaults);
+    void writeStyleSheet();
     int fontIndex(const QString &family);
     int colourIndex(const QColor &colour);
 
@@ -143,6 +148,7 @@ private:
     QList<int> m_listItems;                      // items written so far, by \lsN - 1
     std::vector<std::optional<QByteArray>> m_prefixes; // by format index
     std::vector<bool> m_used;                          // by format index
+    const QList<DocumentStyle> m_styles = styleSheet(m_doc);
 
     const QByteArray *m_runPrefix = nullptr; // properties of the run group being written
     QString m_openLink;
@@ -189,6 +195,14 @@ void Writer::noteFormat(int index)
 void Writer::collectTables()
 {
     fontIndex(m_base.family()); // \f0: the base font
+    for (const DocumentStyle &style : m_styles) {
+        const CharProperties p = propertiesOf(style.charFormat, m_base);
+        fontIndex(p.family);
+        if (p.foreground.isValid())
+            colourIndex(p.foreground);
+        if (p.background.isValid())
+            colourIndex(p.background);
+    }
     for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
         if (const QTextList *list = block.textList(); list && !m_listNumbers.contains(list)) {
             m_listStyles.append(list->format().style());
@@ -239,6 +253,7 @@ void Writer::writeHeader()
         }
         m_out += "}\n";
     }
+    writeStyleSheet();
     appendListTables(m_out, m_listStyles);
     appendNoteNumbering();
     // The base font's size and attributes are the document defaults that \plain
@@ -248,6 +263,37 @@ void Writer::writeHeader()
     m_out += "}\n\\pard\\plain";
     appendBaseCharacter();
     m_out += '\n';
+}
+
+// The styles as read: their properties, what they are based on, and their names.
+void Writer::writeStyleSheet()
+{
+    if (m_styles.isEmpty())
+        return;
+    m_out += "{\\stylesheet";
+    for (const DocumentStyle &style : m_styles) {
+        m_out += '\n';
+        if (style.character) {
+            appendNumber(m_out, "{\\*\\cs", style.number);
+            m_out += "\\additive";
+        } else {
+            appendNumber(m_out, "{\\s", style.number);
+            appendParagraphWords(m_out, style.blockFormat, style.blockFormat.leftMargin(), 0, false);
+        }
+        QByteArray words = charWords(style.charFormat);
+        if (!words.isEmpty()) {
+            words.chop(1); // the blank that ends a run's words
+            m_out += words;
+        }
+        if (style.basedOn >= 0)
+            appendNumber(m_out, "\\sbasedon", style.basedOn);
+        if (style.next >= 0 && !style.character)
+            appendNumber(m_out, "\\snext", style.next);
+        m_out += ' ';
+        writeText(style.name);
+        m_out += ";}";
+    }
+    m_out += "}\n";
 }
 
 void Writer::appendBaseCharacter()
@@ -359,52 +405,25 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *end)
     m_out += "\\pard";
     if (inTable)
         m_out += "\\intbl";
-    const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
-    if (a & Qt::AlignHCenter)
-        m_out += "\\qc";
-    else if (a & Qt::AlignJustify)
-        m_out += "\\qj";
-    else if (a & (Qt::AlignRight | Qt::AlignTrailing) && !(a & Qt::AlignLeft))
-        m_out += "\\qr";
     // A list item: its text starts where Qt puts it, after the level's indent; its
     // marker hangs before it.
     const QTextList *list = block.textList();
     const int listNumber = list ? m_listNumbers.value(list) : 0;
     const int level = list ? qBound(0, list->format().indent() - 1, int(MaxListLevels) - 1) : 0;
     const double left = f.leftMargin() + (list ? (level + 1) * m_doc.indentWidth() : 0.0);
+    // A paragraph of a style states every property, so that none comes from the style
+    // but the name; its characters start from the base font again.
+    const QVariant style = f.property(ParagraphStyleProperty);
+    if (style.isValid()) {
+        appendNumber(m_out, "\\s", style.toInt());
+        m_out += "\\plain";
+        appendBaseCharacter();
+    }
     if (listNumber) {
         appendNumber(m_out, "\\ls", listNumber);
         appendNumber(m_out, "\\ilvl", level);
     }
-    if (const int v = toTwips(left))
-        appendNumber(m_out, "\\li", v);
-    if (const int v = toTwips(f.rightMargin()))
-        appendNumber(m_out, "\\ri", v);
-    if (const int v = toTwips(f.textIndent()) - (listNumber ? ListHanging : 0))
-        appendNumber(m_out, "\\fi", v);
-    if (const int v = toTwips(f.topMargin()))
-        appendNumber(m_out, "\\sb", v);
-    if (const int v = toTwips(f.bottomMargin()))
-        appendNumber(m_out, "\\sa", v);
-    switch (f.lineHeightType()) {
-    case QTextBlockFormat::ProportionalHeight:
-        if (qRound(f.lineHeight()) != 100) {
-            appendNumber(m_out, "\\sl", qRound(f.lineHeight() * 240 / 100));
-            m_out += "\\slmult1";
-        }
-        break;
-    case QTextBlockFormat::MinimumHeight:
-        appendNumber(m_out, "\\sl", toTwips(f.lineHeight()));
-        m_out += "\\slmult0";
-        break;
-    case QTextBlockFormat::FixedHeight:
-        appendNumber(m_out, "\\sl", -toTwips(f.lineHeight()));
-        m_out += "\\slmult0";
-        break;
-    default:
-        break;
-    }
-    appendTabStops(m_out, f, left + f.textIndent());
+    appendParagraphWords(m_out, f, left, listNumber ? ListHanging : 0, style.isValid());
     m_out += ' ';
     if (listNumber) {
         const int item = ++m_listItems[listNumber - 1];
@@ -450,6 +469,52 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *end)
     closeRun();
     closeLink();
     m_out += end;
+}
+
+void Writer::appendParagraphWords(QByteArray &out, const QTextBlockFormat &f, double left, int firstAdjust,
+                                  bool explicitDefaults)
+{
+    const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
+    if (a & Qt::AlignHCenter)
+        out += "\\qc";
+    else if (a & Qt::AlignJustify)
+        out += "\\qj";
+    else if (a & (Qt::AlignRight | Qt::AlignTrailing) && !(a & Qt::AlignLeft))
+        out += "\\qr";
+    else if (explicitDefaults)
+        out += "\\ql";
+    auto length = [&out, explicitDefaults](const char *word, int twips) {
+        if (twips || explicitDefaults)
+            appendNumber(out, word, twips);
+    };
+    length("\\li", toTwips(left));
+    length("\\ri", toTwips(f.rightMargin()));
+    length("\\fi", toTwips(f.textIndent()) - firstAdjust);
+    length("\\sb", toTwips(f.topMargin()));
+    length("\\sa", toTwips(f.bottomMargin()));
+    switch (f.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        if (qRound(f.lineHeight()) != 100) {
+            appendNumber(out, "\\sl", qRound(f.lineHeight() * 240 / 100));
+            out += "\\slmult1";
+        } else if (explicitDefaults) {
+            out += "\\sl0\\slmult0";
+        }
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        appendNumber(out, "\\sl", toTwips(f.lineHeight()));
+        out += "\\slmult0";
+        break;
+    case QTextBlockFormat::FixedHeight:
+        appendNumber(out, "\\sl", -toTwips(f.lineHeight()));
+        out += "\\slmult0";
+        break;
+    default:
+        if (explicitDefaults)
+            out += "\\sl0\\slmult0";
+        break;
+    }
+    appendTabStops(out, f, left + f.textIndent());
 }
 
 // A note's mark: an automatic number (\chftn) or the mark as it is, then, in the
@@ -578,7 +643,22 @@ const QByteArray &Writer::formatPrefix(int formatIndex)
     if (slot)
         return *slot;
 
-    const CharProperties p = propertiesOf(m_formats[formatIndex].toCharFormat(), m_base);
+    const QTextCharFormat format = m_formats[formatIndex].toCharFormat();
+    QByteArray out;
+    if (const QVariant style = format.property(CharacterStyleProperty); style.isValid())
+        appendNumber(out, "\\cs", style.toInt());
+    out += charWords(format);
+    if (!out.isEmpty() && !out.endsWith(' '))
+        out += ' ';
+    slot = out;
+    return *slot;
+}
+
+// The words of the character properties that differ from the base font, ending with
+// a blank, or nothing.
+QByteArray Writer::charWords(const QTextCharFormat &format)
+{
+    const CharProperties p = propertiesOf(format, m_base);
     const CharProperties base = propertiesOf(QTextCharFormat(), m_base);
     QByteArray out;
     if (p.family != base.family)
@@ -630,8 +710,7 @@ const QByteArray &Writer::formatPrefix(int formatIndex)
         out += "\\sub";
     if (!out.isEmpty())
         out += ' ';
-    slot = out;
-    return *slot;
+    return out;
 }
 
 void Writer::writeText(QStringView text)

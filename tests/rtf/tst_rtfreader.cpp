@@ -2,6 +2,7 @@
 #include "rtftestdata.h"
 
 #include "rtf/rtfreader.h"
+#include "rtf/rtfstyles.h"
 #include "rtf/rtftextsink.h"
 #include "rtf/rtfwriter.h"
 
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void lists_data();
     void lists();
     void listItemLimit();
+    void styleSheet();
     void textOutput_data();
     void textOutput();
     void text_data();
@@ -297,6 +299,39 @@ void TestRtfReader::listItemLimit()
     QCOMPARE(last.text(), QStringLiteral("600.\tx"));
     QCOMPARE(last.blockFormat().leftMargin(), 48.0);
     QCOMPARE(doc.findBlockByNumber(511).text(), QStringLiteral("x"));
+}
+
+// Paragraph and character styles are kept with their names, and the text that uses
+// them says so; section and table styles are not kept.
+void TestRtfReader::styleSheet()
+{
+    QTextDocument doc;
+    QVERIFY(readRtf(rtfDocument("{\\stylesheet{\\ql\\fs24 Normal;}{\\s1\\qc\\sb240\\b\\fs32\\sbasedon0\\snext0 heading 1;}"
+                                "{\\*\\cs10\\additive Default Paragraph Font;}{\\*\\cs15\\additive\\i\\cf1\\sbasedon10 Emph\\'e4sis;}"
+                                "{\\*\\ts11\\tsrowd Normal Table;}{\\s2\\li720 {\\*\\keycode x}Quote;}}\n"
+                                "\\pard\\s1 Title\\par\\pard\\s2\\li360 Some {\\cs15\\i stressed} words\\par\\pard plain"),
+                    &doc).ok);
+    const QList<DocumentStyle> styles = quelt::rtf::styleSheet(doc);
+    QStringList names;
+    for (const DocumentStyle &s : styles)
+        names << QStringLiteral("%1%2:%3:%4").arg(s.character ? QStringLiteral("cs") : QStringLiteral("s")).arg(s.number).arg(s.name).arg(s.basedOn);
+    QCOMPARE(names, QStringList({QStringLiteral("s0:Normal:-1"), QStringLiteral("s1:heading 1:0"),
+                                 QStringLiteral("cs10:Default Paragraph Font:-1"), QStringLiteral("cs15:Emph\u00E4sis:10"),
+                                 QStringLiteral("s2:Quote:-1")}));
+    QCOMPARE(styles[1].blockFormat.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(styles[1].charFormat.fontWeight(), int(QFont::Bold));
+    QCOMPARE(styles[3].charFormat.foreground().color(), QColor(Qt::red));
+
+    QCOMPARE(describeDocument(doc), QStringLiteral("P[center,sb=16] \"Title\"{pt=16,b}\nP[li=24] \"Some \" \"stressed\"{i,fg=#ff0000} \" words\"\nP \"plain\""));
+    QTextBlock block = doc.begin();
+    QCOMPARE(block.blockFormat().intProperty(ParagraphStyleProperty), 1);
+    block = block.next();
+    QCOMPARE(block.blockFormat().intProperty(ParagraphStyleProperty), 2);
+    QList<int> charStyles;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        charStyles << (it.fragment().charFormat().hasProperty(CharacterStyleProperty) ? it.fragment().charFormat().intProperty(CharacterStyleProperty) : -1);
+    QCOMPARE(charStyles, QList<int>({-1, 15, -1}));
+    QVERIFY(!block.next().blockFormat().hasProperty(ParagraphStyleProperty));
 }
 
 // Plain text as the converter writes it: list markers come from the list level, not

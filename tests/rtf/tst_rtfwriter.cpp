@@ -3,6 +3,7 @@
 
 #include "rtf/rtfreader.h"
 #include "rtf/rtfwriter.h"
+#include "rtf/rtfstyles.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void baseFont();
     void keptThroughRoundTrip_data();
     void keptThroughRoundTrip();
+    void styleSheetWrittenBack();
     void rewriteDocuments_data();
     void rewriteDocuments();
     void encoding();
@@ -399,6 +401,35 @@ void TestRtfWriter::keptThroughRoundTrip()
     QTextDocument copy;
     QVERIFY(readRtf(rtf, &copy).ok);
     QCOMPARE(describeDocument(copy), describeDocument(original));
+}
+
+// The style sheet goes back as it came, and paragraphs and runs name their styles
+// while keeping their own look.
+void TestRtfWriter::styleSheetWrittenBack()
+{
+    QTextDocument original;
+    QVERIFY(readRtf(rtfDocument("{\\stylesheet{\\ql\\fs24 Normal;}{\\s1\\qc\\sb240\\b\\fs32\\sbasedon0\\snext0 heading 1;}"
+                                "{\\*\\cs15\\additive\\i\\cf1 Emphasis;}}\n"
+                                "\\pard\\s1 Title\\par\\pard\\s1\\ql\\b0 Left\\par\\pard Some {\\cs15\\i stressed} words\\par"),
+                    &original).ok);
+    const QByteArray rtf = writeRtf(original);
+    QVERIFY2(rtf.contains("{\\stylesheet\n{\\s0"), rtf.constData());
+    QVERIFY2(rtf.contains("\\sbasedon0\\snext0 heading 1;}"), rtf.constData());
+    QVERIFY2(rtf.contains("{\\*\\cs15\\additive"), rtf.constData());
+    QVERIFY2(rtf.contains("\\pard\\s1\\plain"), rtf.constData());
+    QVERIFY2(rtf.contains("{\\cs15"), rtf.constData());
+
+    QTextDocument copy;
+    QVERIFY(readRtf(rtf, &copy).ok);
+    QCOMPARE(describeDocument(copy), describeDocument(original));
+    QStringList before;
+    QStringList after;
+    for (const DocumentStyle &s : styleSheet(original))
+        before << QString::number(s.number) + s.name;
+    for (const DocumentStyle &s : styleSheet(copy))
+        after << QString::number(s.number) + s.name;
+    QCOMPARE(after, before);
+    QCOMPARE(copy.begin().next().blockFormat().intProperty(ParagraphStyleProperty), 1);
 }
 
 void TestRtfWriter::rewriteDocuments_data()
