@@ -3,6 +3,7 @@
 #include "rtf/rtfcharformat.h"
 #include "rtf/rtfnotes.h"
 #include "rtf/rtfpicture.h"
+#include "rtf/rtfkept.h"
 #include "rtf/rtfstyles.h"
 #include "rtf/rtftabs.h"
 
@@ -144,6 +145,7 @@ void DocumentBuilder::endParagraph(const ParaState &para, const CharState &chr)
         return;
     }
     closeBlock(para, chr);
+    attachComments();
     m_endedPara = m_blockPara; // as shown: with the stop of a hanging indent
     m_cursor.insertBlock(blockFormat(para), charFormat(chr));
     m_blockPara = para;
@@ -324,11 +326,23 @@ void DocumentBuilder::keepStyleSheet()
     setStyleSheet(m_doc, styles);
 }
 
+void DocumentBuilder::attachComments()
+{
+    if (m_comments.isEmpty())
+        return;
+    QTextBlockFormat comments;
+    comments.setProperty(CommentsProperty, m_cursor.block().blockFormat().property(CommentsProperty).toList() + m_comments);
+    m_cursor.mergeBlockFormat(comments);
+    m_comments.clear();
+    m_blockParaKnown = false;
+}
+
 void DocumentBuilder::finish(const ParaState &para)
 {
     applyDefaultFont();
     if (!tables().styles.isEmpty())
         keepStyleSheet();
+    setKeptParts(m_doc, tables().headers, tables().comments);
     if (m_table)
         closeTable();
     // The last paragraph mark ends the last paragraph; it opens no empty one after it.
@@ -341,6 +355,7 @@ void DocumentBuilder::finish(const ParaState &para)
         applyBlockFormat(shown);
         addToList(shown);
     }
+    attachComments();
 }
 
 const QTextCharFormat &DocumentBuilder::charFormat(const CharState &chr)

@@ -20,7 +20,7 @@ bool structuralWord(QByteArrayView name)
 } // namespace
 
 Reader::Reader(QByteArrayView data, DocumentSink &sink, const ReadLimits &limits)
-    : m_tokens(data), m_out(sink), m_sink(&sink), m_limits(limits), m_wantsPictures(sink.wantsPictures())
+    : m_data(data), m_tokens(data), m_out(sink), m_sink(&sink), m_limits(limits), m_wantsPictures(sink.wantsPictures())
 {
     m_out.attach(m_tables);
     m_notes.attach(m_tables);
@@ -207,6 +207,10 @@ void Reader::finishGroup(const GroupState &closed)
     case Destination::FieldInstruction:
         flushFieldBytes();
         break;
+    case Destination::Kept:
+        if (outer != Destination::Kept)
+            endKept();
+        break;
     case Destination::ListLevel:
     case Destination::List:
     case Destination::ListOverride:
@@ -265,6 +269,8 @@ void Reader::controlWord(const Token &token)
         character(char32_t(word->value));
         break;
     case WordKind::Destination:
+        if (Destination(word->code) == Destination::Kept && state().destination == Destination::Body)
+            beginKept(token.name);
         enterDestination(Destination(word->code));
         break;
     case WordKind::Action:
@@ -353,6 +359,12 @@ void Reader::hexByte(int byte)
     case Destination::StyleSheet:
         appendStyleNameBytes(QByteArrayView(&b, 1));
         break;
+    case Destination::Kept: {
+        QString decoded;
+        m_decoder.append(codePage(), QByteArrayView(&b, 1), decoded);
+        appendKeptText(decoded);
+        break;
+    }
     case Destination::FieldInstruction:
         appendFieldBytes(QByteArrayView(&b, 1));
         break;
@@ -401,6 +413,12 @@ void Reader::text(QByteArrayView bytes)
     case Destination::StyleSheet:
         appendStyleNameBytes(bytes);
         break;
+    case Destination::Kept: {
+        QString decoded;
+        m_decoder.append(codePage(), bytes, decoded);
+        appendKeptText(decoded);
+        break;
+    }
     case Destination::ColorTable:
         for (char c : bytes) {
             if (c == ';')
@@ -477,6 +495,11 @@ void Reader::character(char32_t c)
     case Destination::OldNumberingBefore:
     case Destination::OldNumberingAfter:
         appendOldNumberingText(QStringView(&unit, 1));
+        break;
+    case Destination::Kept:
+        if (unit == 0x2028)
+            unit = u'\n';
+        appendKeptText(QStringView(&unit, 1));
         break;
     case Destination::FontTable:
         m_decoder.append(fontEntryCodePage(), m_fontNameBytes, m_fontName);

@@ -23,6 +23,8 @@ constexpr qsizetype MaxColours = 4096;
 constexpr qsizetype MaxLevelText = 64; // characters of a \leveltext kept
 constexpr int MaxNotes = 1 << 16;
 constexpr qsizetype MaxStyles = 4096;
+constexpr qsizetype MaxKeptText = 1 << 16;    // characters of a header's or comment's text
+constexpr qsizetype MaxKeptBytes = 1 << 24;   // bytes of its RTF
 constexpr qsizetype MaxStyleName = 256; // characters of a style's name kept
 
 // A style sheet entry: the properties that \sN stands for.
@@ -82,6 +84,9 @@ private:
     void finishOldNumbering();
     void appendOldNumberingText(QStringView text);
     void finishDocument();
+    void beginKept(QByteArrayView word);
+    void endKept();
+    void appendKeptText(QStringView text);
     // Words of a row definition count only for the outer table's rows.
     bool definesOuterRow()
     {
@@ -111,6 +116,7 @@ private:
     void appendFieldBytes(QByteArrayView bytes);
     void flushFieldBytes();
 
+    QByteArrayView m_data;
     Tokenizer m_tokens;
     DocumentSink &m_out;   // where the document goes
     DocumentSink *m_sink;  // where content goes now: m_out, or the notes while in one
@@ -191,6 +197,13 @@ private:
     NoteKind m_noteKind = NoteKind::Footnote;
     QString m_noteMark;
     bool m_bodyParagraphOpen = false;
+
+    // A header, footer or comment being kept, and the author of the next comment.
+    QByteArray m_keptWord;
+    qsizetype m_keptStart = 0;
+    QString m_keptText;
+    QString m_commentInitials;
+    QString m_commentAuthor;
 
     // \listtable and \listoverridetable entries being read
     ListDefinition m_list;

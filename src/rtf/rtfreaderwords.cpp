@@ -172,6 +172,8 @@ void Reader::doAction(Action action, const Token &token)
         if (s.destination == Destination::Body) {
             prepareBody();
             endParagraph(s.para, s.chr);
+        } else if (s.destination == Destination::Kept) {
+            appendKeptText(u"\n");
         }
         break;
     case Action::ParagraphReset:
@@ -416,6 +418,7 @@ void Reader::enterDestination(Destination destination)
     case Destination::ShapePropertyName:
     case Destination::ShapePropertyValue: inside = Destination::ShapeProperty; break;
     case Destination::DrawingObject: inside = Destination::Body; break;
+    case Destination::Kept: inside = Destination::Body; break;
     case Destination::Picture:
         // A shape's picture is the value of its property "pib".
         inside = s.destination == Destination::ShapePropertyValue && m_shapePropertyName != u"pib"
@@ -543,6 +546,45 @@ void Reader::commitFont()
     m_fontName.clear();
     m_fontCharset = -1;
     m_fontCodePage = 0;
+}
+
+// Headers, footers and comments: their group is kept as written, with its text.
+void Reader::beginKept(QByteArrayView word)
+{
+    m_keptWord = word.toByteArray();
+    m_keptStart = m_tokens.position();
+    m_keptText.clear();
+}
+
+void Reader::appendKeptText(QStringView text)
+{
+    if (m_keptText.size() < MaxKeptText)
+        m_keptText += text.first(qMin(text.size(), MaxKeptText - m_keptText.size()));
+}
+
+void Reader::endKept()
+{
+    // The group ends at the brace just read.
+    const qsizetype end = qMax(m_keptStart, m_tokens.position() - 1);
+    KeptPart part{m_keptWord, m_data.sliced(m_keptStart, end - m_keptStart).toByteArray(), m_keptText.trimmed(), {}, {}};
+    m_keptText.clear();
+    if (part.rtf.size() > MaxKeptBytes)
+        return;
+    if (m_keptWord == "atnid") {
+        m_commentInitials = part.text;
+    } else if (m_keptWord == "atnauthor") {
+        m_commentAuthor = part.text;
+    } else if (m_keptWord == "annotation") {
+        if (m_tables.comments.size() >= MaxNotes)
+            return;
+        part.initials = std::exchange(m_commentInitials, QString());
+        part.author = std::exchange(m_commentAuthor, QString());
+        m_tables.comments.append(part);
+        flushText();
+        m_sink->appendComment(int(m_tables.comments.size() - 1));
+    } else if (m_tables.headers.size() < MaxNotes) {
+        m_tables.headers.append(part);
+    }
 }
 
 void Reader::appendStyleNameBytes(QByteArrayView bytes)

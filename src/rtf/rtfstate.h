@@ -51,6 +51,7 @@ enum class Destination : quint8 {
     ShapePropertyName,  // \sn
     ShapePropertyValue, // \sv: words only; a picture for the property "pib"
     DrawingObject,    // \do: an old drawing object; its text is in \dptxbxtext
+    Kept,             // \header \footer ... \annotation \atnid \atnauthor: kept, not shown
     Skip,             // ignorable and unsupported destinations
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rtf/rtfkept.h"
 #include "rtf/rtflists.h"
 #include "rtf/rtfstate.h"
 
@@ -42,6 +43,8 @@ struct DocumentTables {
     QHash<int, ListDefinition> lists;  // \listtable, by \listidN
     QHash<int, int> listOverrides;     // \listoverridetable: \lsN to its \listidN
     QList<StyleEntry> styles;          // \stylesheet: paragraph and character styles
+    QList<KeptPart> headers;           // headers and footers
+    QList<KeptPart> comments;          // \annotation, by the index the sink is told
 
     QString fontName(int font) const;
     int codePageOf(int font) const;

@@ -131,6 +131,14 @@ void TextSink::finish(const ParaState &para)
         place(Placement::Body, RowDefinition{});
     if (!m_line.isEmpty() || !m_written)
         writeLine(paragraphText(para));
+    // Headers, footers and comments after the body and its notes, under their own rule.
+    if (!tables().headers.isEmpty() || !tables().comments.isEmpty()) {
+        writeLine(QLatin1String(KeptSeparator));
+        for (const KeptPart &part : tables().headers)
+            writeLine(part.text);
+        for (const KeptPart &part : tables().comments)
+            writeLine(QStringLiteral("[%1] %2").arg(part.initials.isEmpty() ? part.author : part.initials, part.text));
+    }
     flush();
 }
 

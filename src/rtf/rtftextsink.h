@@ -41,6 +41,7 @@ public:
     void finish(const ParaState &para) override;
 
     static constexpr const char *NoteSeparator = "__________";
+    static constexpr const char *KeptSeparator = "==========";
 
 private:
     QString paragraphText(const ParaState &para);

@@ -8,6 +8,7 @@
 #include "rtf/rtflists.h"
 #include "rtf/rtfnotes.h"
 #include "rtf/rtfpicture.h"
+#include "rtf/rtfkept.h"
 #include "rtf/rtfstyles.h"
 #include "rtf/rtftabs.h"
 
@@ -133,6 +134,7 @@ private:
     void appendParagraphWords(QByteArray &out, const QTextBlockFormat &f, double left, int firstAdjust,
                               bool explicitDefaults);
     void writeStyleSheet();
+    void writeComments(const QTextBlock &block);
     int fontIndex(const QString &family);
     int colourIndex(const QColor &colour);
 
@@ -149,6 +151,7 @@ private:
     std::vector<std::optional<QByteArray>> m_prefixes; // by format index
     std::vector<bool> m_used;                          // by format index
     const QList<DocumentStyle> m_styles = styleSheet(m_doc);
+    const QList<KeptPart> m_comments = keptComments(m_doc);
 
     const QByteArray *m_runPrefix = nullptr; // properties of the run group being written
     QString m_openLink;
@@ -263,6 +266,27 @@ void Writer::writeHeader()
     m_out += "}\n\\pard\\plain";
     appendBaseCharacter();
     m_out += '\n';
+    // Headers and footers as they were read.
+    for (const KeptPart &part : keptHeaders(m_doc)) {
+        m_out += "{\\" + part.word + ' ' + portableGroupContent(part.rtf) + "}\n";
+    }
+}
+
+// The comments anchored in a paragraph, at its end, with their authors.
+void Writer::writeComments(const QTextBlock &block)
+{
+    const QVariantList comments = block.blockFormat().property(CommentsProperty).toList();
+    for (const QVariant &index : comments) {
+        const int i = index.toInt();
+        if (i < 0 || i >= m_comments.size())
+            continue;
+        const KeptPart &comment = m_comments[i];
+        m_out += "{\\*\\atnid ";
+        writeText(comment.initials);
+        m_out += "}{\\*\\atnauthor ";
+        writeText(comment.author);
+        m_out += "}\\chatn{\\*\\annotation " + portableGroupContent(comment.rtf) + '}';
+    }
 }
 
 // The styles as read: their properties, what they are based on, and their names.
@@ -434,6 +458,7 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *end)
 
     if (block.length() == 1) {
         // An empty paragraph keeps the format of its mark: the height of the line.
+        writeComments(block);
         openRun(block.charFormatIndex());
         m_out += end;
         closeRun();
@@ -468,6 +493,7 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *end)
     }
     closeRun();
     closeLink();
+    writeComments(block);
     m_out += end;
 }
 

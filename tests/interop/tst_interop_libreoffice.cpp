@@ -10,6 +10,7 @@
 #include "office.h"
 #include "testfiles.h"
 #include "rtf/rtfcharformat.h"
+#include "rtf/rtfkept.h"
 #include "rtf/rtfnotes.h"
 #include "rtf/rtfreader.h"
 #include "rtf/rtfstyles.h"
@@ -330,7 +331,7 @@ private Q_SLOTS:
     void constructsReadAsLibreOfficeReadsThem_data();
     void constructsReadAsLibreOfficeReadsThem();
     void ourFootnoteIsLibreOfficesFootnote();
-    void stylesHiddenTextAndUnderlinesReachLibreOffice();
+    void styledDocumentWithHeadersAndCommentsReachesLibreOffice();
 
 private:
     QString work(const QString &name) const { return m_work.filePath(name); }
@@ -634,10 +635,11 @@ void TestInteropLibreOffice::ourFootnoteIsLibreOfficesFootnote()
     QVERIFY(normalised(back.toPlainText()).startsWith(QStringLiteral("Body text1 goes on.")));
 }
 
-// A document with styles, hidden text, underline kinds and effects, read and written
-// by us: LibreOffice shows the same style names and the same attributes, and what it
+// A document with styles, hidden text, underline kinds, effects, a header, a footer and
+// a comment, read and written
+// by us: LibreOffice shows the same style names, attributes and parts, and what it
 // writes again reads back here with them.
-void TestInteropLibreOffice::stylesHiddenTextAndUnderlinesReachLibreOffice()
+void TestInteropLibreOffice::styledDocumentWithHeadersAndCommentsReachesLibreOffice()
 {
     REQUIRE_OFFICE();
     QTextDocument doc;
@@ -645,7 +647,9 @@ void TestInteropLibreOffice::stylesHiddenTextAndUnderlinesReachLibreOffice()
                 "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}{\\colortbl;\\red255\\green0\\blue0;}\n"
                 "{\\stylesheet{\\ql\\fs24 Normal;}{\\s1\\qc\\sb240\\b\\fs32\\sbasedon0\\snext0 Quelt Title;}"
                 "{\\*\\cs15\\additive\\i\\cf1 Quelt Stress;}}\n"
-                "\\pard\\s1 Title line\\par\\pard\\plain Plain {\\cs15\\i\\cf1 stressed} text, {\\v hidden words} then "
+                "{\\header \\pard Quelt head\\par}{\\footer \\pard Quelt foot\\par}"
+                "\\pard\\s1 Title line{\\*\\atnid QR}{\\*\\atnauthor Quelt Reviewer}\\chatn{\\*\\annotation\\pard Quelt remark}\\par"
+                "\\pard\\plain Plain {\\cs15\\i\\cf1 stressed} text, {\\v hidden words} then "
                 "{\\uldb double} {\\ulwave wavy} {\\ulth thick} {\\ulthdash thickdash} {\\shad shadow} {\\striked1 struck}.\\par}",
                 &doc)
                 .ok);
@@ -661,7 +665,8 @@ void TestInteropLibreOffice::stylesHiddenTextAndUnderlinesReachLibreOffice()
     for (const char *expected : {"style:display-name=\"Quelt Title\"", "style:display-name=\"Quelt Stress\"",
                                  "style:parent-style-name=\"Quelt_20_Title\"", "text:display=\"none\"",
                                  "style:text-underline-type=\"double\"", "style:text-underline-style=\"wave\"",
-                                 "style:text-underline-width=\"bold\"", "fo:text-shadow=", "style:text-line-through-type=\"double\""})
+                                 "style:text-underline-width=\"bold\"", "fo:text-shadow=", "style:text-line-through-type=\"double\"",
+                                 "<dc:creator>Quelt Reviewer</dc:creator>", "Quelt remark", "Quelt head", "Quelt foot"})
         QVERIFY2(xml.contains(QLatin1String(expected)), expected);
 
     const QString rtfDir = work(QStringLiteral("styled-rtf"));
@@ -676,6 +681,14 @@ void TestInteropLibreOffice::stylesHiddenTextAndUnderlinesReachLibreOffice()
     QVERIFY2(names.contains(QStringLiteral("Quelt Title")) && names.contains(QStringLiteral("Quelt Stress")),
              qPrintable(names.join(u',')));
     QVERIFY(back.begin().blockFormat().hasProperty(quelt::rtf::ParagraphStyleProperty));
+    QStringList kept;
+    for (const quelt::rtf::KeptPart &part : quelt::rtf::keptHeaders(back))
+        kept << part.text;
+    for (const quelt::rtf::KeptPart &part : quelt::rtf::keptComments(back))
+        kept << part.author + u':' + part.text;
+    QVERIFY2(kept.contains(QStringLiteral("Quelt head")) && kept.contains(QStringLiteral("Quelt foot"))
+                 && kept.contains(QStringLiteral("Quelt Reviewer:Quelt remark")),
+             qPrintable(kept.join(u',')));
     QString hidden;
     QList<int> kinds;
     for (QTextBlock b = back.begin(); b.isValid(); b = b.next()) {

@@ -364,6 +364,10 @@ void TestRtfReader::textOutput_data()
           "b)\ta\na.\tb\n"}},
         {"nothing after the document's group", {"\\pard a\\par}Trailer{\\b more}", "a\n"}},
         {"hidden text left out", {"a{\\v hidden}b\\par", "ab\n"}},
+        {"headers, footers and comments after the body under their own rule",
+         {"{\\header \\pard Head\\par}{\\footerl \\pard Foot {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}Body"
+          "{\\*\\atnid JD}{\\*\\atnauthor Jo Doe}\\chatn{\\*\\annotation{\\*\\atnref 1}\\pard A remark}\\par",
+          "Body\n==========\nHead\nFoot 1\n[JD] A remark\n"}},
     };
     for (const auto &row : rows)
         QTest::newRow(row.first) << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\n" + ListTables + row.second.first + "}")

@@ -3,6 +3,7 @@
 
 #include "rtf/rtfreader.h"
 #include "rtf/rtfwriter.h"
+#include "rtf/rtfkept.h"
 #include "rtf/rtfstyles.h"
 
 #include <QTextCursor>
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void keptThroughRoundTrip_data();
     void keptThroughRoundTrip();
     void styleSheetWrittenBack();
+    void headersFootersAndCommentsWrittenBack();
     void rewriteDocuments_data();
     void rewriteDocuments();
     void encoding();
@@ -430,6 +432,36 @@ void TestRtfWriter::styleSheetWrittenBack()
         after << QString::number(s.number) + s.name;
     QCOMPARE(after, before);
     QCOMPARE(copy.begin().next().blockFormat().intProperty(ParagraphStyleProperty), 1);
+}
+
+// Headers, footers and comments are not shown, but kept: written back where an RTF
+// reader finds them, without the words that named the first file's fonts or colours.
+void TestRtfWriter::headersFootersAndCommentsWrittenBack()
+{
+    QTextDocument original;
+    QVERIFY(readRtf(rtfDocument("{\\header \\pard\\qc\\f1\\cf2 Head\\par}{\\footerf \\pard Foot {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}"
+                                "Body{\\*\\atnid JD}{\\*\\atnauthor Jo Doe}\\chatn{\\*\\annotation{\\*\\atnref 1}\\pard A remark}"
+                                " goes on\\par Second\\par"),
+                    &original).ok);
+    QCOMPARE(describeDocument(original), QStringLiteral("P \"Body goes on\"\nP \"Second\""));
+    const QByteArray rtf = writeRtf(original);
+    QVERIFY2(rtf.contains("{\\header \\pard \\qc Head\\par }"), rtf.constData());
+    QVERIFY2(rtf.contains("{\\footerf \\pard Foot {\\field {\\*\\fldinst PAGE}{\\fldrslt 1}}\\par }"), rtf.constData());
+    QVERIFY2(rtf.contains("{\\*\\atnid JD}{\\*\\atnauthor Jo Doe}\\chatn{\\*\\annotation {\\*\\atnref 1}\\pard A remark}\\par"),
+             rtf.constData());
+
+    QTextDocument copy;
+    QVERIFY(readRtf(rtf, &copy).ok);
+    QCOMPARE(describeDocument(copy), describeDocument(original));
+    QStringList parts;
+    for (const KeptPart &p : keptHeaders(copy))
+        parts << QString::fromLatin1(p.word) + u'=' + p.text;
+    for (const KeptPart &p : keptComments(copy))
+        parts << QString::fromLatin1(p.word) + u'=' + p.initials + u'/' + p.author + u'/' + p.text;
+    QCOMPARE(parts, QStringList({QStringLiteral("header=Head"), QStringLiteral("footerf=Foot 1"),
+                                 QStringLiteral("annotation=JD/Jo Doe/A remark")}));
+    QCOMPARE(copy.begin().blockFormat().property(CommentsProperty).toList(), QVariantList({0}));
+    QVERIFY(!copy.begin().next().blockFormat().hasProperty(CommentsProperty));
 }
 
 void TestRtfWriter::rewriteDocuments_data()
