@@ -636,9 +636,8 @@ void TestInteropLibreOffice::ourFootnoteIsLibreOfficesFootnote()
 }
 
 // A document with styles, hidden text, underline kinds, effects, a header, a footer and
-// a comment, read and written
-// by us: LibreOffice shows the same style names, attributes and parts, and what it
-// writes again reads back here with them.
+// a comment, read and written by us: LibreOffice shows the same style names,
+// attributes and parts, and what it writes again reads back here with them.
 void TestInteropLibreOffice::styledDocumentWithHeadersAndCommentsReachesLibreOffice()
 {
     REQUIRE_OFFICE();
