@@ -435,6 +435,8 @@ const QTextBlockFormat &DocumentBuilder::blockFormat(const ParaState &para)
     QTextBlockFormat f;
     if (para.style != 0)
         f.setProperty(ParagraphStyleProperty, para.style);
+    if (!para.frame.isEmpty())
+        f.setProperty(FrameWordsProperty, para.frame);
     switch (para.alignment) {
     case ParagraphAlignment::Left:
         break;

@@ -23,6 +23,7 @@ struct KeptPart {
 
 enum KeptProperty {
     CommentsProperty = QTextFormat::UserProperty + 0x4A00, // block: the comments (indexes) anchored in it
+    FrameWordsProperty,    // block: the words of the positioned frame it is in (\posx \absw ...)
 };
 
 void setKeptParts(QTextDocument *doc, const QList<KeptPart> &headers, const QList<KeptPart> &comments);

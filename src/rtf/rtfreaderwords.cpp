@@ -233,6 +233,14 @@ void Reader::doAction(Action action, const Token &token)
     case Action::NestedTableProps:
         s.nestedTableProps = true;
         break;
+    case Action::FrameWord:
+        // Shown where the paragraph is; kept for the writer.
+        if (s.destination == Destination::Body && s.para.frame.size() < 256) {
+            s.para.frame += '\\' + token.name.toByteArray();
+            if (token.hasParameter)
+                s.para.frame += QByteArray::number(token.parameter);
+        }
+        break;
     case Action::NestedCell:
     case Action::NestedRow:
         // Nested tables are read as paragraphs of the outer cell.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHashFunctions>
 #include <QList>
 #include <QtGlobal>
@@ -138,6 +139,7 @@ struct ParaState {
     int list = 0;          // \lsN: the \listoverride the paragraph is an item of; 0 is none
     int listLevel = 0;     // \ilvlN, 0 to 8
     int style = 0;         // \sN: the paragraph style; 0 is the normal style
+    QByteArray frame;      // \posx \posy \absw ...: a positioned frame's words, as written
     // Not a word: the builder sets it for a paragraph with a hanging indent and a tab,
     // whose first tab goes to the left indent.
     bool hangingTab = false;
@@ -149,7 +151,7 @@ inline size_t qHash(const ParaState &s, size_t seed = 0)
 {
     return qHashMulti(seed, int(s.alignment), s.leftIndent, s.rightIndent, s.firstIndent,
                       s.spaceBefore, s.spaceAfter, s.lineSpacing, s.lineMultiple,
-                      qHashRange(s.tabs.begin(), s.tabs.end()), s.hangingTab, s.list, s.listLevel, s.style);
+                      qHashRange(s.tabs.begin(), s.tabs.end()), s.hangingTab, s.list, s.listLevel, s.style, s.frame);
 }
 
 // The state of one group: copied on '{', dropped on '}'.

@@ -429,6 +429,8 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *end)
     m_out += "\\pard";
     if (inTable)
         m_out += "\\intbl";
+    // A positioned frame's paragraph: its position as it was read.
+    m_out += f.property(FrameWordsProperty).toByteArray();
     // A list item: its text starts where Qt puts it, after the level's indent; its
     // marker hangs before it.
     const QTextList *list = block.textList();

@@ -389,6 +389,9 @@ void TestRtfWriter::keptThroughRoundTrip_data()
     QTest::newRow("effects and double strike")
         << QByteArray("{\\shad a}{\\outl b}{\\embo c}{\\impr d}{\\striked1 e}{\\strike f}{\\up6 g}{\\dn4 h}")
         << QByteArrayList{"\\shad ", "\\outl ", "\\embo ", "\\impr ", "\\striked1 ", "\\strike ", "\\up6 ", "\\dn4 "};
+    QTest::newRow("frame position")
+        << QByteArray("\\pard\\pvpara\\phmrg\\posx1440\\posy0\\absw2000\\dxfrtext180\\qc framed\\par\\pard body")
+        << QByteArrayList{"\\pard\\pvpara\\phmrg\\posx1440\\posy0\\absw2000\\dxfrtext180\\qc framed\\par\n\\pard body"};
 }
 
 void TestRtfWriter::keptThroughRoundTrip()
