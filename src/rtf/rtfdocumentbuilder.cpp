@@ -437,6 +437,10 @@ const QTextBlockFormat &DocumentBuilder::blockFormat(const ParaState &para)
         f.setProperty(ParagraphStyleProperty, para.style);
     if (!para.frame.isEmpty())
         f.setProperty(FrameWordsProperty, para.frame);
+    if (para.shape > 0 && para.shape <= tables().shapes.size()) {
+        f.setProperty(TextBoxProperty, para.shape);
+        f.setProperty(TextBoxWordsProperty, tables().shapes[para.shape - 1]);
+    }
     switch (para.alignment) {
     case ParagraphAlignment::Left:
         break;

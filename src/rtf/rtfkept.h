@@ -24,6 +24,8 @@ struct KeptPart {
 enum KeptProperty {
     CommentsProperty = QTextFormat::UserProperty + 0x4A00, // block: the comments (indexes) anchored in it
     FrameWordsProperty,    // block: the words of the positioned frame it is in (\posx \absw ...)
+    TextBoxProperty,       // block: the text box (from 1) whose text it is
+    TextBoxWordsProperty,  // block: that box's position (\shpleft \shptop ...)
 };
 
 void setKeptParts(QTextDocument *doc, const QList<KeptPart> &headers, const QList<KeptPart> &comments);

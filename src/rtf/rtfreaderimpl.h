@@ -181,6 +181,8 @@ private:
     RowDefinition m_row;            // the table row being defined
     ParaState m_lastRootPara;
     QString m_shapePropertyName;    // the \sn of the \sp being read
+    QByteArray m_shapeWords;        // \shpleft \shptop ... of the shape being read
+    int m_shapeTextOf = 0;          // the text box whose text is being read (from 1), or 0
 
     // Notes: their content is recorded while the body goes on, and told after it.
     NoteRecording m_notes;

@@ -233,6 +233,13 @@ void Reader::doAction(Action action, const Token &token)
     case Action::NestedTableProps:
         s.nestedTableProps = true;
         break;
+    case Action::ShapeWord:
+        if (s.destination == Destination::ShapeInstance && m_shapeWords.size() < 256) {
+            m_shapeWords += '\\' + token.name.toByteArray();
+            if (token.hasParameter)
+                m_shapeWords += QByteArray::number(token.parameter);
+        }
+        break;
     case Action::FrameWord:
         // Shown where the paragraph is; kept for the writer.
         if (s.destination == Destination::Body && s.para.frame.size() < 256) {
@@ -401,6 +408,9 @@ void Reader::enterDestination(Destination destination)
     case Destination::ShapeProperty:
         m_shapePropertyName.clear();
         break;
+    case Destination::ShapeInstance:
+        m_shapeWords.clear();
+        break;
     default:
         break;
     }
@@ -525,7 +535,13 @@ void Reader::endParagraph(const ParaState &para, const CharState &chr)
     m_lastParagraphList = para.list;
     flushText();
     beforeContent();
-    m_sink->endParagraph(para, chr);
+    if (m_shapeTextOf > 0) {
+        ParaState inShape = para;
+        inShape.shape = m_shapeTextOf;
+        m_sink->endParagraph(inShape, chr);
+    } else {
+        m_sink->endParagraph(para, chr);
+    }
     m_paragraphOpen = false;
 }
 

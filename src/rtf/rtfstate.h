@@ -140,6 +140,7 @@ struct ParaState {
     int listLevel = 0;     // \ilvlN, 0 to 8
     int style = 0;         // \sN: the paragraph style; 0 is the normal style
     QByteArray frame;      // \posx \posy \absw ...: a positioned frame's words, as written
+    int shape = 0;         // not a word: the text box (from 1) whose text the paragraph is
     // Not a word: the builder sets it for a paragraph with a hanging indent and a tab,
     // whose first tab goes to the left indent.
     bool hangingTab = false;
@@ -151,7 +152,7 @@ inline size_t qHash(const ParaState &s, size_t seed = 0)
 {
     return qHashMulti(seed, int(s.alignment), s.leftIndent, s.rightIndent, s.firstIndent,
                       s.spaceBefore, s.spaceAfter, s.lineSpacing, s.lineMultiple,
-                      qHashRange(s.tabs.begin(), s.tabs.end()), s.hangingTab, s.list, s.listLevel, s.style, s.frame);
+                      qHashRange(s.tabs.begin(), s.tabs.end()), s.hangingTab, s.list, s.listLevel, s.style, s.frame, s.shape);
 }
 
 // The state of one group: copied on '{', dropped on '}'.

@@ -335,8 +335,13 @@ void Writer::appendBaseCharacter()
 
 void Writer::writeFrame(const QTextFrame *frame)
 {
+    int textBox = 0; // the text box being written, from 1
     for (auto it = frame->begin(); !it.atEnd(); ++it) {
         if (const QTextFrame *child = it.currentFrame()) {
+            if (textBox) {
+                m_out += "}}}\n";
+                textBox = 0;
+            }
             if (const auto *table = qobject_cast<const QTextTable *>(child))
                 writeTable(table);
             else
@@ -348,8 +353,21 @@ void Writer::writeFrame(const QTextFrame *frame)
         if (m_anchoredNotes.contains(noteOfBlock(block))
             || (!m_anchoredNotes.isEmpty() && block.blockFormat().hasProperty(NoteSeparatorProperty)))
             continue;
+        // The paragraphs of a text box go back into a text box where it was.
+        const int box = block.blockFormat().intProperty(TextBoxProperty);
+        if (box != textBox) {
+            if (textBox)
+                m_out += "}}}\n";
+            if (box) {
+                m_out += "{\\shp{\\*\\shpinst" + block.blockFormat().property(TextBoxWordsProperty).toByteArray()
+                         + "{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt ";
+            }
+            textBox = box;
+        }
         writeBlock(block, false, "\\par\n");
     }
+    if (textBox)
+        m_out += "}}}\n";
 }
 
 void Writer::writeTable(const QTextTable *table)

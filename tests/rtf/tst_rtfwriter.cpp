@@ -389,6 +389,12 @@ void TestRtfWriter::keptThroughRoundTrip_data()
     QTest::newRow("effects and double strike")
         << QByteArray("{\\shad a}{\\outl b}{\\embo c}{\\impr d}{\\striked1 e}{\\strike f}{\\up6 g}{\\dn4 h}")
         << QByteArrayList{"\\shad ", "\\outl ", "\\embo ", "\\impr ", "\\striked1 ", "\\strike ", "\\up6 ", "\\dn4 "};
+    QTest::newRow("text box position")
+        << QByteArray("a\\par{\\shp{\\*\\shpinst\\shpleft100\\shptop200\\shpright2000\\shpbottom800\\shpwr2{\\sp{\\sn shapeType}{\\sv 202}}"
+                      "{\\shptxt \\pard box one\\par two\\par}}}{\\shp{\\*\\shpinst\\shpleft0{\\shptxt \\pard next}}}b")
+        << QByteArrayList{"{\\shp{\\*\\shpinst\\shpleft100\\shptop200\\shpright2000\\shpbottom800\\shpwr2{\\sp{\\sn shapeType}{\\sv 202}}"
+                          "{\\shptxt \\pard box one\\par\n\\pard two\\par\n}}}\n{\\shp{\\*\\shpinst\\shpleft0{\\sp{\\sn shapeType}{\\sv 202}}"
+                          "{\\shptxt \\pard next\\par\n}}}\n\\pard b"};
     QTest::newRow("frame position")
         << QByteArray("\\pard\\pvpara\\phmrg\\posx1440\\posy0\\absw2000\\dxfrtext180\\qc framed\\par\\pard body")
         << QByteArrayList{"\\pard\\pvpara\\phmrg\\posx1440\\posy0\\absw2000\\dxfrtext180\\qc framed\\par\n\\pard body"};
