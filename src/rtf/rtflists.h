@@ -38,13 +38,20 @@ struct ListDefinition {
 // The style of a \listlevel from its \levelnfcN and its \leveltext (a bullet's shape).
 QTextListFormat::Style listStyle(int numberFormat, QStringView levelText);
 
-// \listtable and \listoverridetable with one list per style: list n (from 1) has
-// \listid n and \ls n, its nine levels all of that style.
-void appendListTables(QByteArray &out, const QList<QTextListFormat::Style> &styles);
+// How a list shows its markers: its style, and the text around a number ("(" and ")").
+struct ListShape {
+    QTextListFormat::Style style = QTextListFormat::ListDisc;
+    QString prefix;
+    QString suffix = QStringLiteral(".");
+};
+
+// \listtable and \listoverridetable with one list per shape: list n (from 1) has
+// \listid n and \ls n, its nine levels all of that shape.
+void appendListTables(QByteArray &out, const QList<ListShape> &shapes);
 
 // The marker of the list item `number` (from 1) as text, for readers that ignore
-// lists (\listtext): a bullet, or "3." "c." "iii." as Qt numbers the item.
-QString listMarkerText(QTextListFormat::Style style, int number);
+// lists (\listtext): a bullet, or "3." "c)" "(iii)" as Qt numbers the item.
+QString listMarkerText(const ListShape &shape, int number);
 
 // `number` written as a \levelnfcN numbering gives it: "3", "c", "iii", "C", "III".
 QString numberText(int numberFormat, int number);

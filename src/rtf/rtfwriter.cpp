@@ -146,7 +146,7 @@ private:
     UniqueList<QString> m_fonts;
     UniqueList<QRgb> m_colours; // written from index 1: index 0 is "automatic"
     QHash<const QTextList *, int> m_listNumbers; // \lsN of each list, from 1
-    QList<QTextListFormat::Style> m_listStyles;  // by \lsN - 1
+    QList<ListShape> m_listStyles;               // by \lsN - 1
     QList<int> m_listItems;                      // items written so far, by \lsN - 1
     std::vector<std::optional<QByteArray>> m_prefixes; // by format index
     std::vector<bool> m_used;                          // by format index
@@ -208,7 +208,11 @@ void Writer::collectTables()
     }
     for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
         if (const QTextList *list = block.textList(); list && !m_listNumbers.contains(list)) {
-            m_listStyles.append(list->format().style());
+            const QTextListFormat format = list->format();
+            // Qt puts a '.' after the number unless the list says otherwise.
+            m_listStyles.append(ListShape{format.style(), format.numberPrefix(),
+                                          format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix()
+                                                                                            : QStringLiteral(".")});
             m_listItems.append(0);
             m_listNumbers.insert(list, int(m_listStyles.size()));
         }

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void keptThroughRoundTrip_data();
     void keptThroughRoundTrip();
     void styleSheetWrittenBack();
+    void listNumberTextWrittenBack();
     void headersFootersAndCommentsWrittenBack();
     void rewriteDocuments_data();
     void rewriteDocuments();
@@ -441,6 +442,25 @@ void TestRtfWriter::styleSheetWrittenBack()
         after << QString::number(s.number) + s.name;
     QCOMPARE(after, before);
     QCOMPARE(copy.begin().next().blockFormat().intProperty(ParagraphStyleProperty), 1);
+}
+
+// A list numbered "(1)" or "a)" is written back so, for readers with and without lists.
+void TestRtfWriter::listNumberTextWrittenBack()
+{
+    QTextDocument original;
+    QVERIFY(readRtf(rtfDocument("{\\*\\listtable{\\list{\\listlevel\\levelnfc4{\\leveltext\\'03(\\'00);}}\\listid7}}"
+                                "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}\\pard\\ls1 a\\par\\pard\\ls1 b\\par"),
+                    &original).ok);
+    const QTextList *list = original.begin().textList();
+    QVERIFY(list);
+    QCOMPARE(list->itemText(original.begin().next()), QStringLiteral("(b)"));
+    const QByteArray rtf = writeRtf(original);
+    QVERIFY2(rtf.contains("{\\leveltext\\'03(\\'00);}{\\levelnumbers\\'02;}"), rtf.constData());
+    QVERIFY2(rtf.contains("{\\listtext\\pard\\plain (b)\\tab}"), rtf.constData());
+    QTextDocument copy;
+    QVERIFY(readRtf(rtf, &copy).ok);
+    QVERIFY(copy.begin().textList());
+    QCOMPARE(copy.begin().textList()->itemText(copy.begin()), QStringLiteral("(a)"));
 }
 
 // Headers, footers and comments are not shown, but kept: written back where an RTF
