@@ -31,9 +31,22 @@ PageNames namesOf(int codePage)
 {
     switch (codePage) {
     case 437: return {"IBM437", "CP437"};
+    case 708: return {"ISO-8859-6", "ISO-8859-6"};
+    case 720: return {"ibm-720", "CP720"};
+    case 737: return {"ibm-737", "CP737"};
+    case 775: return {"IBM775", "CP775"};
     case 850: return {"IBM850", "CP850"};
     case 852: return {"IBM852", "CP852"};
+    case 855: return {"IBM855", "CP855"};
+    case 857: return {"IBM857", "CP857"};
+    case 860: return {"IBM860", "CP860"};
+    case 861: return {"IBM861", "CP861"};
+    case 862: return {"IBM862", "CP862"};
+    case 863: return {"IBM863", "CP863"};
+    case 864: return {"IBM864", "CP864"};
+    case 865: return {"IBM865", "CP865"};
     case 866: return {"IBM866", "CP866"};
+    case 869: return {"IBM869", "CP869"};
     case 874: return {"windows-874", "CP874"};
     case 932: return {"Shift_JIS", "CP932"};
     case 936: return {"GBK", "CP936"};
@@ -49,8 +62,44 @@ PageNames namesOf(int codePage)
     case 1257: return {"windows-1257", "CP1257"};
     case 1258: return {"windows-1258", "CP1258"};
     case 1361: return {"johab", "JOHAB"};
+    // The Mac pages. Mac Japanese, Chinese and Korean are the Shift-JIS, Big5, GB2312
+    // and EUC-KR families; the few characters Apple added to them have no other home.
     case 10000: return {"macintosh", "MACINTOSH"};
+    case 10001: return {"Shift_JIS", "CP932"};
+    case 10002: return {"Big5", "CP950"};
+    case 10003: return {"EUC-KR", "CP949"};
+    case 10004: return {"x-mac-arabic", nullptr};
+    case 10005: return {"x-mac-hebrew", nullptr};
+    case 10006: return {"x-mac-greek", nullptr};
     case 10007: return {"x-mac-cyrillic", "MAC-CYRILLIC"};
+    case 10008: return {"GBK", "CP936"};
+    case 10010: return {"x-mac-romanian", nullptr};
+    case 10017: return {"x-mac-ukrainian", "MACUKRAINIAN"};
+    case 10021: return {"x-mac-thai", nullptr};
+    case 10029: return {"x-mac-centraleurroman", "MAC-CENTRALEUROPE"};
+    case 10079: return {"x-mac-icelandic", "MAC-IS"};
+    case 10081: return {"x-mac-turkish", nullptr};
+    case 10082: return {"x-mac-croatian", nullptr};
+    case 20127: return {"US-ASCII", "ASCII"};
+    case 20866: return {"KOI8-R", "KOI8-R"};
+    case 20932: return {"EUC-JP", "EUC-JP"};
+    case 21866: return {"KOI8-U", "KOI8-U"};
+    case 28591: return {"ISO-8859-1", "ISO-8859-1"};
+    case 28592: return {"ISO-8859-2", "ISO-8859-2"};
+    case 28593: return {"ISO-8859-3", "ISO-8859-3"};
+    case 28594: return {"ISO-8859-4", "ISO-8859-4"};
+    case 28595: return {"ISO-8859-5", "ISO-8859-5"};
+    case 28596: return {"ISO-8859-6", "ISO-8859-6"};
+    case 28597: return {"ISO-8859-7", "ISO-8859-7"};
+    case 28598: return {"ISO-8859-8", "ISO-8859-8"};
+    case 28599: return {"ISO-8859-9", "ISO-8859-9"};
+    case 28603: return {"ISO-8859-13", "ISO-8859-13"};
+    case 28605: return {"ISO-8859-15", "ISO-8859-15"};
+    case 51932: return {"EUC-JP", "EUC-JP"};
+    case 51936: return {"GB2312", "EUC-CN"};
+    case 51949: return {"EUC-KR", "EUC-KR"};
+    case 54936: return {"GB18030", "GB18030"};
+    case 65001: return {"UTF-8", "UTF-8"};
     default: return {nullptr, nullptr};
     }
 }
@@ -95,7 +144,14 @@ struct CodePageDecoder::Page {
 
 bool isDoubleByteCodePage(int codePage)
 {
-    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950 || codePage == 1361;
+    switch (codePage) {
+    case 932: case 936: case 949: case 950: case 1361:
+    case 10001: case 10002: case 10003: case 10008:
+    case 20932: case 51932: case 51936: case 51949: case 54936: case 65001:
+        return true;
+    default:
+        return false;
+    }
 }
 
 int codePageForCharset(int charset)
@@ -103,6 +159,17 @@ int codePageForCharset(int charset)
     switch (charset) {
     case 2: return SymbolCodePage;
     case 77: return 10000;
+    case 78: return 10001;
+    case 79: return 10003;
+    case 80: return 10008;
+    case 81: return 10002;
+    case 83: return 10005;
+    case 84: return 10004;
+    case 85: return 10006;
+    case 86: return 10081;
+    case 87: return 10021;
+    case 88: return 10029;
+    case 89: return 10007;
     case 128: return 932;
     case 129: return 949;
     case 130: return 1361;
@@ -113,6 +180,9 @@ int codePageForCharset(int charset)
     case 163: return 1258;
     case 177: return 1255;
     case 178: return 1256;
+    case 179: return 1256;
+    case 180: return 1256;
+    case 181: return 1255;
     case 186: return 1257;
     case 204: return 1251;
     case 222: return 874;
@@ -194,7 +264,12 @@ const CodePageDecoder::Page &CodePageDecoder::page(int codePage)
             const char16_t c = windows1252Char(uchar(b));
             p->table[b] = c || b == 0 ? c : char16_t(0xFFFD);
         }
-        if (codePage == SymbolCodePage) {
+        if (codePage == SymbolFontCodePage) {
+            for (int b = 0x20; b < 256; ++b) {
+                if (const char16_t c = symbolFontUnicode(b))
+                    p->table[b] = c;
+            }
+        } else if (codePage == SymbolCodePage) {
             p->table[0xB7] = 0x2022; // the bullet of list numbering
             p->table[0xA7] = 0x25AA;
             p->table[0xD8] = 0x2794;
@@ -203,7 +278,9 @@ const CodePageDecoder::Page &CodePageDecoder::page(int codePage)
             for (int b = 0; b < 128; ++b)
                 all[b] = char(0x80 + b);
             QStringDecoder decoder(names.qt, QStringDecoder::Flag::Stateless);
-            QString high = decoder.isValid() ? decoder.decode(all) : decodeWithIconv(names.iconv, all);
+            QString high = decoder.isValid() ? decoder.decode(all)
+                           : names.iconv     ? decodeWithIconv(names.iconv, all)
+                                             : QString();
             if (high.size() == 128) {
                 for (int b = 0; b < 128; ++b)
                     p->table[0x80 + b] = high.at(b).unicode();

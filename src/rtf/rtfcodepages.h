@@ -13,12 +13,16 @@ namespace quelt::rtf {
 // "the document's code page" (ANSI, default, unknown charsets).
 int codePageForCharset(int charset);
 
-// True for the code pages of two bytes per character (932, 936, 949, 950, 1361).
+// True for the code pages of more than one byte per character (932, 936, 949, 950,
+// 1361, their Mac relatives, the EUC pages, GB18030 and UTF-8).
 bool isDoubleByteCodePage(int codePage);
 
 // Code page used for the symbol charset (\fcharset2): its bytes are not text in any
 // real code page, so the few that matter are mapped by hand.
 constexpr int SymbolCodePage = 42;
+// Code page of a font named Symbol, whatever its charset: its letters are Greek and its
+// signs mathematical, with Unicode characters of their own.
+constexpr int SymbolFontCodePage = 43;
 
 // Turns bytes of one code page into text. Single-byte pages are decoded through a
 // 256-entry table built once; double-byte pages (932, 936, 949, 950, ...) go through

@@ -21,8 +21,8 @@ enum class WordKind : quint8 {
 // What Toggle, Value and Flag words set.
 enum class Property : quint8 {
     // character (CharState)
-    Bold, Italic, Strike, Hidden, Caps, SmallCaps, Underline, FontSize, Font,
-    Foreground, Background, Position,
+    Bold, Italic, Strike, DoubleStrike, Hidden, Caps, SmallCaps, Shadow, Outline, Emboss, Imprint,
+    Raise, Lower, Underline, FontSize, Font, Foreground, Background, Position,
     // paragraph (ParaState)
     Alignment, LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter,
     LineSpacing, LineMultiple, InTable, NestLevel, TabPosition, TabKind, ListNumber, ListLevel,
@@ -41,7 +41,18 @@ enum class Property : quint8 {
     ListId, LevelNumberFormat, LevelStart,
     // notes: numbering of footnotes and endnotes, a \levelnfcN value
     FootnoteFormat, EndnoteFormat,
+    // list overrides: \lfolevel
+    ListOverrideFormat, ListOverrideStart,
+    // old-style numbering: \pn
+    OldNumberingLevel, OldNumberingFormat, OldNumberingStart, OldNumberingFont,
+    // style sheet entries
+    StyleBasedOn, StyleNext,
 };
+
+// \pnlvlN takes 1 to 9; these stand for \pnlvlbody, \pnlvlblt and \pnlvlcont.
+constexpr int OldNumberingBody = 10;
+constexpr int OldNumberingBullet = 11;
+constexpr int OldNumberingContinue = 12;
 
 // The last Property kept in CharState or ParaState: these count as set explicitly.
 constexpr Property LastStateProperty = Property::ListLevel;
@@ -56,6 +67,7 @@ enum class Action : quint8 {
     Row,             // \row
     NestedCell,      // \nestcell
     NestedRow,       // \nestrow
+    NestedTableProps,// \nesttableprops: a nested row's definition, sometimes with its cells
     RowReset,        // \trowd
     CellBoundary,    // \cellxN
     Style,           // \sN \csN \dsN \tsN
@@ -72,6 +84,8 @@ enum class Action : quint8 {
     Note,            // \footnote
     NoteMark,        // \chftn: the mark of a note
     Endnote,         // \ftnalt: the note is an endnote
+    FrameWord,       // \posx \absw \phmrg ...: a positioned frame's property, kept as written
+    ShapeWord,       // \shpleft \shptop ...: a shape's position, kept as written
 };
 
 // \clmgf \clmrg \clvmgf \clvmrg: how a cell of a row definition merges with others.

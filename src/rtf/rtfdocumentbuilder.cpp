@@ -1,7 +1,10 @@
 #include "rtf/rtfdocumentbuilder.h"
 
+#include "rtf/rtfcharformat.h"
 #include "rtf/rtfnotes.h"
 #include "rtf/rtfpicture.h"
+#include "rtf/rtfkept.h"
+#include "rtf/rtfstyles.h"
 #include "rtf/rtftabs.h"
 
 #include <QImage>
@@ -142,6 +145,7 @@ void DocumentBuilder::endParagraph(const ParaState &para, const CharState &chr)
         return;
     }
     closeBlock(para, chr);
+    attachComments();
     m_endedPara = m_blockPara; // as shown: with the stop of a hanging indent
     m_cursor.insertBlock(blockFormat(para), charFormat(chr));
     m_blockPara = para;
@@ -296,14 +300,49 @@ void DocumentBuilder::applyDefaultFont()
     font.setPointSizeF(chr.halfPoints / 2.0);
     font.setBold(chr.bold);
     font.setItalic(chr.italic);
-    font.setUnderline(chr.underline != 0);
+    font.setUnderline(chr.underline != UnderlineKind::None);
     font.setStrikeOut(chr.strike);
     m_doc->setDefaultFont(font);
+}
+
+// The style sheet goes into the document with what each style gives as formats.
+void DocumentBuilder::keepStyleSheet()
+{
+    QList<DocumentStyle> styles;
+    styles.reserve(tables().styles.size());
+    for (const StyleEntry &entry : tables().styles) {
+        DocumentStyle style;
+        style.number = entry.number;
+        style.character = entry.character;
+        style.name = entry.name;
+        style.basedOn = entry.basedOn;
+        style.next = entry.next;
+        style.charFormat = charFormat(entry.chr);
+        ParaState para = entry.para;
+        para.style = 0;
+        style.blockFormat = blockFormat(para);
+        styles.append(style);
+    }
+    setStyleSheet(m_doc, styles);
+}
+
+void DocumentBuilder::attachComments()
+{
+    if (m_comments.isEmpty())
+        return;
+    QTextBlockFormat comments;
+    comments.setProperty(CommentsProperty, m_cursor.block().blockFormat().property(CommentsProperty).toList() + m_comments);
+    m_cursor.mergeBlockFormat(comments);
+    m_comments.clear();
+    m_blockParaKnown = false;
 }
 
 void DocumentBuilder::finish(const ParaState &para)
 {
     applyDefaultFont();
+    if (!tables().styles.isEmpty())
+        keepStyleSheet();
+    setKeptParts(m_doc, tables().headers, tables().comments);
     if (m_table)
         closeTable();
     // The last paragraph mark ends the last paragraph; it opens no empty one after it.
@@ -316,6 +355,7 @@ void DocumentBuilder::finish(const ParaState &para)
         applyBlockFormat(shown);
         addToList(shown);
     }
+    attachComments();
 }
 
 const QTextCharFormat &DocumentBuilder::charFormat(const CharState &chr)
@@ -337,8 +377,29 @@ const QTextCharFormat &DocumentBuilder::charFormat(const CharState &chr)
         f.setFontItalic(chr.italic);
     if (chr.strike != base.strike)
         f.setFontStrikeOut(chr.strike);
-    if (chr.underline != base.underline)
-        f.setUnderlineStyle(QTextCharFormat::UnderlineStyle(chr.underline));
+    if (chr.hidden) {
+        // Hidden text is shown, dotted as word processors show it when asked to, and
+        // written back hidden with its own underline.
+        f.setProperty(HiddenTextProperty, true);
+        f.setUnderlineStyle(QTextCharFormat::DotLine);
+        f.setProperty(UnderlineKindProperty, int(chr.underline));
+    } else {
+        if (chr.underline != base.underline)
+            f.setUnderlineStyle(underlineStyleOf(chr.underline));
+        if (underlineKindOf(underlineStyleOf(chr.underline)) != chr.underline)
+            f.setProperty(UnderlineKindProperty, int(chr.underline));
+    }
+    if (chr.doubleStrike)
+        f.setProperty(DoubleStrikeProperty, true);
+    if (chr.effects) {
+        f.setProperty(EffectsProperty, int(chr.effects));
+        if (chr.effects & EffectOutline)
+            f.setTextOutline(QPen(Qt::darkGray, 0));
+    }
+    if (chr.baseline) {
+        f.setProperty(BaselineShiftProperty, chr.baseline);
+        f.setBaselineOffset(chr.baseline * 100.0 / chr.halfPoints);
+    }
     if (chr.caps != base.caps || chr.smallCaps != base.smallCaps) {
         f.setFontCapitalization(chr.smallCaps ? QFont::SmallCaps
                                 : chr.caps    ? QFont::AllUppercase
@@ -356,6 +417,8 @@ const QTextCharFormat &DocumentBuilder::charFormat(const CharState &chr)
         f.setAnchor(true);
         f.setAnchorHref(tables().links[chr.link]);
     }
+    if (chr.style >= 0)
+        f.setProperty(CharacterStyleProperty, chr.style);
     if (chr.note >= 0) {
         f.setProperty(NoteMarkProperty, chr.note);
         f.setProperty(NoteMarkTextProperty, m_noteMarks.value(chr.note));
@@ -370,6 +433,14 @@ const QTextBlockFormat &DocumentBuilder::blockFormat(const ParaState &para)
         return *it;
 
     QTextBlockFormat f;
+    if (para.style != 0)
+        f.setProperty(ParagraphStyleProperty, para.style);
+    if (!para.frame.isEmpty())
+        f.setProperty(FrameWordsProperty, para.frame);
+    if (para.shape > 0 && para.shape <= tables().shapes.size()) {
+        f.setProperty(TextBoxProperty, para.shape);
+        f.setProperty(TextBoxWordsProperty, tables().shapes[para.shape - 1]);
+    }
     switch (para.alignment) {
     case ParagraphAlignment::Left:
         break;

@@ -58,6 +58,9 @@ public:
     // The tables changed (fonts, colours, defaults): formats must be made again.
     void invalidateFormats() override;
 
+    // Comments are kept with the paragraph they are anchored in.
+    void appendComment(int index) override { m_comments.append(index); }
+
     void beginNotes() override;
     void beginNote(int note, NoteKind kind) override;
     void endNote() override;
@@ -66,6 +69,8 @@ public:
 
 private:
     void applyDefaultFont();
+    void keepStyleSheet();
+    void attachComments();
     void insertImage(const ShownPicture &picture, const CharState &chr);
     void applyBlockFormat(const ParaState &para);
     ParaState shownPara(const ParaState &para) const;
@@ -104,6 +109,7 @@ private:
     std::unique_ptr<TableRecording> m_table; // the table being read, if any
     bool m_tableAfterParagraph = false;       // it started just after a paragraph mark
     int m_imageCount = 0;
+    QVariantList m_comments;      // anchored since the last paragraph of the body
     bool m_placeholderAdded = false;
 };
 

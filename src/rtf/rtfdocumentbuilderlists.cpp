@@ -58,6 +58,14 @@ void DocumentBuilder::addToList(const ParaState &para)
         QTextListFormat format;
         format.setStyle(style);
         format.setIndent(para.listLevel + 1);
+        // "1)" or "(a)": the level's own text around the number, where Qt can show it.
+        QString prefix;
+        QString suffix;
+        if (const ListLevel *level = tables().listLevelOf(para);
+            level && levelAffixes(*level, para.listLevel, prefix, suffix) && (!prefix.isEmpty() || suffix != u".")) {
+            format.setNumberPrefix(prefix);
+            format.setNumberSuffix(suffix);
+        }
         entry.list = m_cursor.createList(format);
     } else {
         entry.list->add(m_cursor.block());

@@ -74,23 +74,58 @@ QTextListFormat::Style listStyle(int numberFormat, QStringView levelText)
     return QTextListFormat::ListDisc;
 }
 
-void appendListTables(QByteArray &out, const QList<QTextListFormat::Style> &styles)
+namespace {
+
+bool isBullet(QTextListFormat::Style style)
 {
-    if (styles.isEmpty())
+    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle
+           || style == QTextListFormat::ListSquare;
+}
+
+// Text of a \leveltext: printable ASCII as it is, anything else as \uN with its fallback.
+void appendLevelText(QByteArray &out, QStringView text)
+{
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x20 && u < 0x7F && u != u'\\' && u != u'{' && u != u'}' && u != u';')
+            out += char(u);
+        else
+            out += "\\u" + QByteArray::number(qint16(u)) + " ?";
+    }
+}
+
+} // namespace
+
+void appendListTables(QByteArray &out, const QList<ListShape> &shapes)
+{
+    if (shapes.isEmpty())
         return;
     out += "{\\*\\listtable";
-    for (qsizetype n = 1; n <= styles.size(); ++n) {
-        const QTextListFormat::Style style = styles[n - 1];
-        const QByteArray nfc = QByteArray::number(numberFormatOf(style));
+    for (qsizetype n = 1; n <= shapes.size(); ++n) {
+        const ListShape &shape = shapes[n - 1];
+        const QByteArray nfc = QByteArray::number(numberFormatOf(shape.style));
+        // Short affixes only: the level text's length is one byte and Word keeps it short.
+        const QString prefix = shape.prefix.left(8);
+        const QString suffix = shape.suffix.left(8);
         out += "\n{\\list\\listtemplateid" + QByteArray::number(n) + "\\listsimple0";
         for (int level = 0; level < MaxListLevels; ++level) {
             out += "{\\listlevel\\levelnfc" + nfc + "\\levelnfcn" + nfc
                    + "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat1";
-            if (style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle
-                || style == QTextListFormat::ListSquare) {
-                out += "{\\leveltext\\'01\\u" + QByteArray::number(int(bulletOf(style))) + " ?;}{\\levelnumbers;}";
+            if (isBullet(shape.style)) {
+                out += "{\\leveltext\\'01\\u" + QByteArray::number(int(bulletOf(shape.style))) + " ?;}{\\levelnumbers;}";
             } else {
-                out += "{\\leveltext\\'02\\'0" + QByteArray::number(level) + ".;}{\\levelnumbers\\'01;}";
+                static const char hex[] = "0123456789abcdef";
+                const int length = int(prefix.size() + 1 + suffix.size());
+                out += "{\\leveltext\\'";
+                out += hex[length >> 4];
+                out += hex[length & 15];
+                appendLevelText(out, prefix);
+                out += "\\'0" + QByteArray::number(level);
+                appendLevelText(out, suffix);
+                out += ";}{\\levelnumbers\\'";
+                out += hex[(prefix.size() + 1) >> 4];
+                out += hex[(prefix.size() + 1) & 15];
+                out += ";}";
             }
             out += "\\fi-" + QByteArray::number(ListHanging) + "\\li"
                    + QByteArray::number((level + 1) * 2 * ListHanging) + '}';
@@ -98,26 +133,26 @@ void appendListTables(QByteArray &out, const QList<QTextListFormat::Style> &styl
         out += "{\\listname ;}\\listid" + QByteArray::number(n) + '}';
     }
     out += "}\n{\\*\\listoverridetable";
-    for (qsizetype n = 1; n <= styles.size(); ++n)
+    for (qsizetype n = 1; n <= shapes.size(); ++n)
         out += "{\\listoverride\\listid" + QByteArray::number(n) + "\\listoverridecount0\\ls" + QByteArray::number(n) + '}';
     out += "}\n";
 }
 
-QString listMarkerText(QTextListFormat::Style style, int number)
+QString listMarkerText(const ListShape &shape, int number)
 {
-    switch (style) {
+    switch (shape.style) {
     case QTextListFormat::ListDisc:
     case QTextListFormat::ListCircle:
     case QTextListFormat::ListSquare:
-        return QString(QChar(bulletOf(style)));
-    case QTextListFormat::ListLowerAlpha: return numberText(LowerLetter, number) + u'.';
-    case QTextListFormat::ListUpperAlpha: return numberText(UpperLetter, number) + u'.';
-    case QTextListFormat::ListLowerRoman: return numberText(LowerRoman, number) + u'.';
-    case QTextListFormat::ListUpperRoman: return numberText(UpperRoman, number) + u'.';
+        return QString(QChar(bulletOf(shape.style)));
+    case QTextListFormat::ListLowerAlpha: return shape.prefix + numberText(LowerLetter, number) + shape.suffix;
+    case QTextListFormat::ListUpperAlpha: return shape.prefix + numberText(UpperLetter, number) + shape.suffix;
+    case QTextListFormat::ListLowerRoman: return shape.prefix + numberText(LowerRoman, number) + shape.suffix;
+    case QTextListFormat::ListUpperRoman: return shape.prefix + numberText(UpperRoman, number) + shape.suffix;
     default:
         break;
     }
-    return QString::number(number) + u'.';
+    return shape.prefix + QString::number(number) + shape.suffix;
 }
 
 QString numberText(int numberFormat, int number)
@@ -181,6 +216,26 @@ QString levelMarker(const QList<ListLevel> &levels, int level, const int *number
         }
     }
     return marker;
+}
+
+bool levelAffixes(const ListLevel &level, int own, QString &prefix, QString &suffix)
+{
+    if (level.numberFormat == Bullet || level.numberFormat == NoMarker)
+        return false;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < level.text.size(); ++i) {
+        const char16_t c = level.text[i].unicode();
+        if (c >= MaxListLevels)
+            continue;
+        if (c != own || at >= 0)
+            return false;
+        at = i;
+    }
+    if (at < 0)
+        return false;
+    prefix = level.text.left(at);
+    suffix = level.text.mid(at + 1);
+    return true;
 }
 
 } // namespace quelt::rtf

@@ -26,6 +26,8 @@ struct ListLevel {
     int numberFormat = 0; // \levelnfcN
     QString text;         // \leveltext without its length: \'00 to \'08 stand for level numbers
     int start = 1;        // \levelstartatN
+
+    bool operator==(const ListLevel &) const = default;
 };
 
 // A \list of \listtable: its levels.
@@ -36,13 +38,20 @@ struct ListDefinition {
 // The style of a \listlevel from its \levelnfcN and its \leveltext (a bullet's shape).
 QTextListFormat::Style listStyle(int numberFormat, QStringView levelText);
 
-// \listtable and \listoverridetable with one list per style: list n (from 1) has
-// \listid n and \ls n, its nine levels all of that style.
-void appendListTables(QByteArray &out, const QList<QTextListFormat::Style> &styles);
+// How a list shows its markers: its style, and the text around a number ("(" and ")").
+struct ListShape {
+    QTextListFormat::Style style = QTextListFormat::ListDisc;
+    QString prefix;
+    QString suffix = QStringLiteral(".");
+};
+
+// \listtable and \listoverridetable with one list per shape: list n (from 1) has
+// \listid n and \ls n, its nine levels all of that shape.
+void appendListTables(QByteArray &out, const QList<ListShape> &shapes);
 
 // The marker of the list item `number` (from 1) as text, for readers that ignore
-// lists (\listtext): a bullet, or "3." "c." "iii." as Qt numbers the item.
-QString listMarkerText(QTextListFormat::Style style, int number);
+// lists (\listtext): a bullet, or "3." "c)" "(iii)" as Qt numbers the item.
+QString listMarkerText(const ListShape &shape, int number);
 
 // `number` written as a \levelnfcN numbering gives it: "3", "c", "iii", "C", "III".
 QString numberText(int numberFormat, int number);
@@ -50,5 +59,9 @@ QString numberText(int numberFormat, int number);
 // The marker of a list item as its level's \leveltext gives it ("1.", "a)", "2.1",
 // a bullet), from the numbers of this and the higher levels (`numbers`[0..level]).
 QString levelMarker(const QList<ListLevel> &levels, int level, const int *numbers);
+
+// The text before and after the number of a numbered level whose text shows only its
+// own number ("(" and ")" for "(1)"); false for other levels (bullets, "1.1.").
+bool levelAffixes(const ListLevel &level, int own, QString &prefix, QString &suffix);
 
 } // namespace quelt::rtf

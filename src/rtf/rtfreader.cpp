@@ -9,8 +9,18 @@
 
 namespace quelt::rtf {
 
+namespace {
+
+bool structuralWord(QByteArrayView name)
+{
+    return name == "tab" || name == "par" || name == "line" || name == "cell" || name == "row"
+        || name == "nestcell" || name == "sect" || name == "page";
+}
+
+} // namespace
+
 Reader::Reader(QByteArrayView data, DocumentSink &sink, const ReadLimits &limits)
-    : m_tokens(data), m_out(sink), m_sink(&sink), m_limits(limits), m_wantsPictures(sink.wantsPictures())
+    : m_data(data), m_tokens(data), m_out(sink), m_sink(&sink), m_limits(limits), m_wantsPictures(sink.wantsPictures())
 {
     m_out.attach(m_tables);
     m_notes.attach(m_tables);
@@ -23,33 +33,38 @@ void Reader::run()
 {
     for (;;) {
         const Token token = m_tokens.next();
-        switch (token.kind) {
-        case Token::Kind::End: {
-            m_fallbackToSkip = 0;
-            prepareSurrogate();
-            // Groups left open at the end close here, so notes and shapes end properly.
-            while (m_stack.size() > 1 && (state().note || state().shapeText))
-                closeGroup();
-            flushText();
-            const ParaState &last = m_stack.size() > 1 ? state().para : m_lastRootPara;
-            m_sink->endListText();
-            m_listTextOpen = false;
-            m_sink->resolveListText(last);
-            finishNotes(last);
-            m_out.finish(last);
-            return;
+        const bool groupStart = m_groupJustOpened;
+        m_groupJustOpened = false;
+        if (m_starPending && token.kind != Token::Kind::ControlWord) {
+            m_starPending = false; // a '*' that is only text
+            text("*");
         }
+        switch (token.kind) {
+        case Token::Kind::End:
+            finishDocument();
+            return;
         case Token::Kind::GroupOpen:
             m_fallbackToSkip = 0;
             m_ignorableNext = false;
             openGroup();
+            m_groupJustOpened = true;
             break;
         case Token::Kind::GroupClose:
             m_fallbackToSkip = 0;
             m_ignorableNext = false;
             closeGroup();
+            // The document is its first group: what comes after it is no part of it.
+            if (m_stack.size() == 1 && m_overflowDepth == 0) {
+                finishDocument();
+                return;
+            }
             break;
         case Token::Kind::ControlWord:
+            if (m_starPending) {
+                // "{*\\word": a writer that dropped the backslash of \\*.
+                m_starPending = false;
+                m_ignorableNext = true;
+            }
             controlWord(token);
             break;
         case Token::Kind::ControlSymbol:
@@ -60,6 +75,10 @@ void Reader::run()
                 hexByte(token.parameter);
             break;
         case Token::Kind::Text:
+            if (groupStart && token.data == QByteArrayView("*") && m_fallbackToSkip == 0) {
+                m_starPending = true;
+                break;
+            }
             text(token.data);
             break;
         case Token::Kind::Binary:
@@ -67,6 +86,22 @@ void Reader::run()
             break;
         }
     }
+}
+
+void Reader::finishDocument()
+{
+    m_fallbackToSkip = 0;
+    prepareSurrogate();
+    // Groups left open at the end close here, so notes and shapes end properly.
+    while (m_stack.size() > 1 && (state().note || state().shapeText))
+        closeGroup();
+    flushText();
+    const ParaState &last = m_stack.size() > 1 ? state().para : m_lastRootPara;
+    m_sink->endListText();
+    m_listTextOpen = false;
+    m_sink->resolveListText(last);
+    finishNotes(last);
+    m_out.finish(last);
 }
 
 void Reader::openGroup()
@@ -77,12 +112,17 @@ void Reader::openGroup()
     }
     m_stack.push_back(m_stack.back());
     GroupState &s = state();
-    if (s.destination == Destination::StyleSheet) {
+    if (s.destination == Destination::StyleSheet && m_stack.size() == m_styleSheetDepth + 1) {
         // Each style entry describes its properties from plain text.
         s.chr = m_tables.defaultChar;
         s.para = m_tables.defaultPara;
         s.explicitProperties = 0;
         m_styleNumber = 0;
+        m_styleKind = StyleKind::Paragraph;
+        m_styleBasedOn = -1;
+        m_styleNext = -1;
+        m_styleNameBytes.clear();
+        m_styleName.clear();
     }
 }
 
@@ -135,8 +175,8 @@ void Reader::finishGroup(const GroupState &closed)
         }
         break;
     case Destination::StyleSheet:
-        if (outer == Destination::StyleSheet)
-            m_styles.insert(m_styleNumber, Style{closed.chr, closed.para, closed.explicitProperties});
+        if (outer == Destination::StyleSheet && m_stack.size() == m_styleSheetDepth)
+            commitStyle(closed);
         break;
     case Destination::DefaultChar:
         if (outer != Destination::DefaultChar) {
@@ -167,11 +207,20 @@ void Reader::finishGroup(const GroupState &closed)
     case Destination::FieldInstruction:
         flushFieldBytes();
         break;
+    case Destination::Kept:
+        if (outer != Destination::Kept)
+            endKept();
+        break;
     case Destination::ListLevel:
     case Destination::List:
     case Destination::ListOverride:
+    case Destination::ListOverrideLevel:
         if (outer != closed.destination)
             finishListGroup(closed.destination);
+        break;
+    case Destination::OldNumbering:
+        if (outer != Destination::OldNumbering)
+            finishOldNumbering();
         break;
     default:
         break;
@@ -193,8 +242,13 @@ void Reader::controlWord(const Token &token)
         return;
     }
     if (m_fallbackToSkip > 0 && !(word && word->kind == WordKind::Action && Action(word->code) == Action::Unicode)) {
-        --m_fallbackToSkip;
-        return;
+        // A tab or a paragraph's end is never a character's fallback: writers that
+        // leave the fallback out still mean them.
+        if (!structuralWord(token.name)) {
+            --m_fallbackToSkip;
+            return;
+        }
+        m_fallbackToSkip = 0;
     }
     if (!word) {
         if (ignorable)
@@ -215,6 +269,8 @@ void Reader::controlWord(const Token &token)
         character(char32_t(word->value));
         break;
     case WordKind::Destination:
+        if (Destination(word->code) == Destination::Kept && state().destination == Destination::Body)
+            beginKept(token.name);
         enterDestination(Destination(word->code));
         break;
     case WordKind::Action:
@@ -300,9 +356,25 @@ void Reader::hexByte(int byte)
     case Destination::FontTable:
         m_fontNameBytes.append(b);
         break;
+    case Destination::StyleSheet:
+        appendStyleNameBytes(QByteArrayView(&b, 1));
+        break;
+    case Destination::Kept: {
+        QString decoded;
+        m_decoder.append(codePage(), QByteArrayView(&b, 1), decoded);
+        appendKeptText(decoded);
+        break;
+    }
     case Destination::FieldInstruction:
         appendFieldBytes(QByteArrayView(&b, 1));
         break;
+    case Destination::OldNumberingBefore:
+    case Destination::OldNumberingAfter: {
+        QString decoded;
+        m_decoder.append(m_tables.codePageOf(m_pnFont), QByteArrayView(&b, 1), decoded);
+        appendOldNumberingText(decoded);
+        break;
+    }
     case Destination::LevelText:
         // The bytes below a blank are the level text's length and its placeholders.
         if (m_levelText.size() < MaxLevelText) {
@@ -338,6 +410,15 @@ void Reader::text(QByteArrayView bytes)
                 m_fontNameBytes.append(c);
         }
         break;
+    case Destination::StyleSheet:
+        appendStyleNameBytes(bytes);
+        break;
+    case Destination::Kept: {
+        QString decoded;
+        m_decoder.append(codePage(), bytes, decoded);
+        appendKeptText(decoded);
+        break;
+    }
     case Destination::ColorTable:
         for (char c : bytes) {
             if (c == ';')
@@ -359,6 +440,13 @@ void Reader::text(QByteArrayView bytes)
         if (m_levelText.size() < MaxLevelText)
             m_decoder.append(codePage(), bytes.first(qMin<qsizetype>(bytes.size(), MaxLevelText)), m_levelText);
         break;
+    case Destination::OldNumberingBefore:
+    case Destination::OldNumberingAfter: {
+        QString decoded;
+        m_decoder.append(m_tables.codePageOf(m_pnFont), bytes.first(qMin<qsizetype>(bytes.size(), MaxLevelText)), decoded);
+        appendOldNumberingText(decoded);
+        break;
+    }
     default:
         break;
     }
@@ -389,15 +477,41 @@ void Reader::character(char32_t c)
     }
     if (QChar::isLowSurrogate(c))
         c = 0xFFFD;
-    const char16_t unit = char16_t(c);
+    char16_t unit = char16_t(c);
     switch (state().destination) {
     case Destination::Body:
+        if (unit >= 0xF020 && unit <= 0xF0FF) {
+            // Private-use codes of symbol fonts: the Symbol font's have Unicode
+            // equivalents, and a list marker's bullets show as bullets in any font.
+            if (codePage() == SymbolFontCodePage && symbolFontUnicode(unit - 0xF000))
+                unit = symbolFontUnicode(unit - 0xF000);
+            else if (state().listText && unit == 0xF0B7)
+                unit = 0x2022;
+            else if (state().listText && unit == 0xF0A7)
+                unit = 0x25AA;
+        }
         appendBodyText(QStringView(&unit, 1));
+        break;
+    case Destination::OldNumberingBefore:
+    case Destination::OldNumberingAfter:
+        appendOldNumberingText(QStringView(&unit, 1));
+        break;
+    case Destination::Kept:
+        if (unit == 0x2028)
+            unit = u'\n';
+        appendKeptText(QStringView(&unit, 1));
         break;
     case Destination::FontTable:
         m_decoder.append(fontEntryCodePage(), m_fontNameBytes, m_fontName);
         m_fontNameBytes.clear();
         m_fontName += QChar(unit);
+        break;
+    case Destination::StyleSheet:
+        if (m_styleName.size() + m_styleNameBytes.size() < MaxStyleName) {
+            m_decoder.append(codePage(), m_styleNameBytes, m_styleName);
+            m_styleNameBytes.clear();
+            m_styleName += QChar(unit);
+        }
         break;
     case Destination::FieldInstruction:
         if (state().field >= 0) {

@@ -22,12 +22,16 @@ constexpr qsizetype MaxFonts = 4096;
 constexpr qsizetype MaxColours = 4096;
 constexpr qsizetype MaxLevelText = 64; // characters of a \leveltext kept
 constexpr int MaxNotes = 1 << 16;
+constexpr qsizetype MaxStyles = 4096;
+constexpr qsizetype MaxKeptText = 1 << 16;    // characters of a header's or comment's text
+constexpr qsizetype MaxKeptBytes = 1 << 24;   // bytes of its RTF
+constexpr qsizetype MaxStyleName = 256; // characters of a style's name kept
 
 // A style sheet entry: the properties that \sN stands for.
 struct Style {
     CharState chr;
     ParaState para;
-    quint32 explicitProperties = 0; // what the entry gave itself (bits by Property)
+    quint64 explicitProperties = 0; // what the entry gave itself (bits by Property)
 };
 
 // Listens to the tokenizer and tells the sink what the document holds.
@@ -70,10 +74,24 @@ private:
     void prepareSurrogate();
     void commitFont();
     void commitColour();
+    void commitStyle(const GroupState &entry);
+    void appendStyleNameBytes(QByteArrayView bytes);
     enum class StyleScope { ParagraphAndCharacters, Characters };
     void applyStyle(int number, StyleScope scope);
     void finishPicture();
     void finishListGroup(Destination closed);
+    void finishListOverride();
+    void finishOldNumbering();
+    void appendOldNumberingText(QStringView text);
+    void finishDocument();
+    void beginKept(QByteArrayView word);
+    void endKept();
+    void appendKeptText(QStringView text);
+    // Words of a row definition count only for the outer table's rows.
+    bool definesOuterRow()
+    {
+        return state().para.nestLevel <= 1 && !flattening() && !state().nestedTableProps;
+    }
     int codePage() { return m_tables.codePageOf(state().chr.font); }
     int fontEntryCodePage() const;
     bool consumeFallback();
@@ -98,6 +116,7 @@ private:
     void appendFieldBytes(QByteArrayView bytes);
     void flushFieldBytes();
 
+    QByteArrayView m_data;
     Tokenizer m_tokens;
     DocumentSink &m_out;   // where the document goes
     DocumentSink *m_sink;  // where content goes now: m_out, or the notes while in one
@@ -110,6 +129,8 @@ private:
     int m_overflowDepth = 0;          // groups opened beyond the depth cap
     int m_fallbackToSkip = 0;         // what is left of the \uN fallback
     bool m_ignorableNext = false;     // just after \*
+    bool m_groupJustOpened = false;   // nothing read yet in the group just opened
+    bool m_starPending = false;       // '*' opened the group: an ignorable word if one follows
     char16_t m_highSurrogate = 0;
 
     // The run of body text being gathered.
@@ -136,7 +157,13 @@ private:
     bool m_colourGiven = false;
 
     QHash<int, Style> m_styles;
+    size_t m_styleSheetDepth = 0;   // groups open at the \stylesheet group: its entries are one deeper
     int m_styleNumber = 0;
+    enum class StyleKind { Paragraph, Character, Other } m_styleKind = StyleKind::Paragraph;
+    int m_styleBasedOn = -1;
+    int m_styleNext = -1;
+    QByteArray m_styleNameBytes;    // of the entry's name, not decoded yet
+    QString m_styleName;
 
     struct Field {
         QString instruction;
@@ -154,6 +181,8 @@ private:
     RowDefinition m_row;            // the table row being defined
     ParaState m_lastRootPara;
     QString m_shapePropertyName;    // the \sn of the \sp being read
+    QByteArray m_shapeWords;        // \shpleft \shptop ... of the shape being read
+    int m_shapeTextOf = 0;          // the text box whose text is being read (from 1), or 0
 
     // Notes: their content is recorded while the body goes on, and told after it.
     NoteRecording m_notes;
@@ -171,6 +200,13 @@ private:
     QString m_noteMark;
     bool m_bodyParagraphOpen = false;
 
+    // A header, footer or comment being kept, and the author of the next comment.
+    QByteArray m_keptWord;
+    qsizetype m_keptStart = 0;
+    QString m_keptText;
+    QString m_commentInitials;
+    QString m_commentAuthor;
+
     // \listtable and \listoverridetable entries being read
     ListDefinition m_list;
     int m_listId = 0;
@@ -178,6 +214,27 @@ private:
     QString m_levelText;
     int m_overrideListId = 0;
     int m_overrideNumber = 0;
+    // \lfolevel entries of the \listoverride being read
+    struct OverrideLevel {
+        bool format = false;   // \listoverrideformat: the \listlevel in it replaces the list's
+        bool startAt = false;  // \listoverridestartat: numbering starts at `start`
+        int start = 1;
+        bool levelGiven = false;
+        ListLevel level;
+    };
+    QList<OverrideLevel> m_overrideLevels;
+    int m_lastListKey = 0;          // lists made here (overrides, old-style numbering): -1, -2, ...
+
+    // \pn being read, and the list made of the last one
+    int m_pnLevel = 0;              // \pnlvlN, or OldNumberingBody, -Bullet, -Continue
+    int m_pnFormat = 0;             // a \levelnfcN numbering
+    int m_pnStart = 1;
+    int m_pnFont = -1;
+    QString m_pnBefore;
+    QString m_pnAfter;
+    int m_oldList = 0;              // the \lsN given to the last numbering, 0 for none
+    bool m_oldListOutline = false;  // it numbers outline levels (\pnlvlN)
+    int m_lastParagraphList = 0;    // the \lsN of the paragraph ended last
 };
 
 } // namespace quelt::rtf

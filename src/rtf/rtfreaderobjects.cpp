@@ -19,6 +19,12 @@ void Reader::beginShapeText()
     flushText();
     if (m_paragraphOpen)
         endParagraph(s.para, s.chr);
+    // A shape's text box keeps its position for the writer; an old drawing object's not.
+    if (s.destination == Destination::ShapeInstance && !s.shapeText && !s.note && !s.anchorInTable
+        && m_tables.shapes.size() < MaxNotes) {
+        m_tables.shapes.append(m_shapeWords);
+        m_shapeTextOf = int(m_tables.shapes.size());
+    }
     s.destination = Destination::Body;
     s.shapeText = true;
 }
@@ -28,6 +34,7 @@ void Reader::endShapeText(const GroupState &closed)
     flushText();
     if (m_paragraphOpen)
         endParagraph(closed.para, closed.chr);
+    m_shapeTextOf = 0;
 }
 
 // \chftn: in the body the anchor of the note that follows, in a note its own mark.

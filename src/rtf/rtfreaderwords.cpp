@@ -3,20 +3,38 @@
 #include "rtf/rtffields.h"
 #include "rtf/rtftabs.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace quelt::rtf {
 
 namespace {
 
-constexpr quint32 bitsUpTo(Property last)
+constexpr quint64 bitsUpTo(Property last)
 {
-    return (2u << unsigned(last)) - 1;
+    return (quint64(2) << unsigned(last)) - 1;
+}
+
+constexpr quint64 bitOf(Property property)
+{
+    return quint64(1) << unsigned(property);
 }
 
 } // namespace
 
 // The explicit-property bits of character and of paragraph properties.
-const quint32 CharacterProperties = bitsUpTo(Property::Position);
-const quint32 ParagraphProperties = bitsUpTo(LastStateProperty) & ~CharacterProperties;
+const quint64 CharacterProperties = bitsUpTo(Property::Position);
+const quint64 ParagraphProperties = bitsUpTo(LastStateProperty) & ~CharacterProperties;
+static_assert(unsigned(LastStateProperty) < 64, "explicit properties are bits of a quint64");
+
+namespace {
+
+void setEffect(CharState &chr, CharacterEffect effect, bool on)
+{
+    chr.effects = on ? quint8(chr.effects | effect) : quint8(chr.effects & ~effect);
+}
+
+} // namespace
 
 void Reader::setProperty(Property property, int value)
 {
@@ -24,15 +42,28 @@ void Reader::setProperty(Property property, int value)
     CharState &chr = s.chr;
     ParaState &para = s.para;
     if (property <= LastStateProperty)
-        s.explicitProperties |= 1u << unsigned(property);
+        s.explicitProperties |= bitOf(property);
     switch (property) {
     case Property::Bold: chr.bold = value != 0; break;
     case Property::Italic: chr.italic = value != 0; break;
-    case Property::Strike: chr.strike = value != 0; break;
+    case Property::Strike:
+        chr.strike = value != 0;
+        chr.doubleStrike = false;
+        break;
+    case Property::DoubleStrike:
+        chr.strike = value != 0;
+        chr.doubleStrike = value != 0;
+        break;
     case Property::Hidden: chr.hidden = value != 0; break;
+    case Property::Shadow: setEffect(chr, EffectShadow, value != 0); break;
+    case Property::Outline: setEffect(chr, EffectOutline, value != 0); break;
+    case Property::Emboss: setEffect(chr, EffectEmboss, value != 0); break;
+    case Property::Imprint: setEffect(chr, EffectImprint, value != 0); break;
+    case Property::Raise: chr.baseline = qBound(0, value, MaxHalfPoints); break;
+    case Property::Lower: chr.baseline = -qBound(0, value, MaxHalfPoints); break;
     case Property::Caps: chr.caps = value != 0; break;
     case Property::SmallCaps: chr.smallCaps = value != 0; break;
-    case Property::Underline: chr.underline = quint8(qBound(0, value, 6)); break;
+    case Property::Underline: chr.underline = UnderlineKind(qBound(0, value, UnderlineKinds - 1)); break;
     case Property::FontSize: chr.halfPoints = qBound(MinHalfPoints, value, MaxHalfPoints); break;
     case Property::Font:
         if (s.destination == Destination::FontTable)
@@ -73,8 +104,27 @@ void Reader::setProperty(Property property, int value)
             m_listId = value;
         break;
     case Property::LevelNumberFormat: m_level.numberFormat = value; break;
-    case Property::LevelStart: m_level.start = qBound(0, value, 1 << 20); break;
+    case Property::LevelStart:
+        if (s.destination == Destination::ListOverrideLevel && !m_overrideLevels.isEmpty())
+            m_overrideLevels.last().start = qBound(0, value, 1 << 20);
+        else
+            m_level.start = qBound(0, value, 1 << 20);
+        break;
+    case Property::ListOverrideFormat:
+        if (s.destination == Destination::ListOverrideLevel && !m_overrideLevels.isEmpty())
+            m_overrideLevels.last().format = true;
+        break;
+    case Property::ListOverrideStart:
+        if (s.destination == Destination::ListOverrideLevel && !m_overrideLevels.isEmpty())
+            m_overrideLevels.last().startAt = true;
+        break;
+    case Property::OldNumberingLevel: m_pnLevel = qBound(0, value, OldNumberingContinue); break;
+    case Property::OldNumberingFormat: m_pnFormat = value; break;
+    case Property::OldNumberingStart: m_pnStart = qBound(0, value, 1 << 20); break;
+    case Property::OldNumberingFont: m_pnFont = value; break;
     case Property::FootnoteFormat: m_footnoteFormat = value; break;
+    case Property::StyleBasedOn: m_styleBasedOn = value; break;
+    case Property::StyleNext: m_styleNext = value; break;
     case Property::EndnoteFormat: m_endnoteFormat = value; break;
 
     case Property::UnicodeSkip: s.unicodeSkip = qBound(0, value, 16); break;
@@ -107,7 +157,7 @@ void Reader::setProperty(Property property, int value)
     case Property::BitmapWidthBytes: m_picture.widthBytes = value; break;
 
     case Property::CellPadding:
-        if (!flattening())
+        if (!flattening() && !s.nestedTableProps)
             m_row.cellPadding = boundedLength(value, 0);
         break;
     case Property::CellMerge: m_cellMerge |= quint8(value); break;
@@ -122,6 +172,8 @@ void Reader::doAction(Action action, const Token &token)
         if (s.destination == Destination::Body) {
             prepareBody();
             endParagraph(s.para, s.chr);
+        } else if (s.destination == Destination::Kept) {
+            appendKeptText(u"\n");
         }
         break;
     case Action::ParagraphReset:
@@ -147,8 +199,14 @@ void Reader::doAction(Action action, const Token &token)
     }
     case Action::Cell:
         if (s.destination == Destination::Body) {
-            if (s.para.nestLevel > 1)
-                break; // a nested table's \cell (old writers): kept in the outer cell
+            if (s.para.nestLevel > 1 || s.nestedTableProps) {
+                // A nested table's \cell (old writers): its text stays in the outer cell.
+                if (s.nestedTableProps) {
+                    prepareBody();
+                    endParagraph(s.para, s.chr);
+                }
+                break;
+            }
             if (flattening()) {
                 // A table in a text box or a note: its cells are paragraphs there.
                 prepareBody();
@@ -167,9 +225,27 @@ void Reader::doAction(Action action, const Token &token)
         }
         break;
     case Action::Row:
-        if (s.destination == Destination::Body && s.para.nestLevel <= 1 && !flattening()) {
+        if (s.destination == Destination::Body && definesOuterRow()) {
             flushText();
             m_sink->endRow(m_row);
+        }
+        break;
+    case Action::NestedTableProps:
+        s.nestedTableProps = true;
+        break;
+    case Action::ShapeWord:
+        if (s.destination == Destination::ShapeInstance && m_shapeWords.size() < 256) {
+            m_shapeWords += '\\' + token.name.toByteArray();
+            if (token.hasParameter)
+                m_shapeWords += QByteArray::number(token.parameter);
+        }
+        break;
+    case Action::FrameWord:
+        // Shown where the paragraph is; kept for the writer.
+        if (s.destination == Destination::Body && s.para.frame.size() < 256) {
+            s.para.frame += '\\' + token.name.toByteArray();
+            if (token.hasParameter)
+                s.para.frame += QByteArray::number(token.parameter);
         }
         break;
     case Action::NestedCell:
@@ -182,19 +258,23 @@ void Reader::doAction(Action action, const Token &token)
         break;
     case Action::RowReset:
         m_cellMerge = MergeNone;
-        if (s.para.nestLevel <= 1 && !flattening())
+        if (definesOuterRow())
             m_row = RowDefinition{};
         break;
     case Action::CellBoundary:
-        if (s.para.nestLevel <= 1 && !flattening() && m_row.cellRights.size() < MaxColumns) {
+        if (definesOuterRow() && m_row.cellRights.size() < MaxColumns) {
             m_row.cellRights.append(qBound(0, token.parameter, MaxTableWidth));
             m_row.cellMerges.append(m_cellMerge);
         }
         m_cellMerge = MergeNone;
         break;
     case Action::Style:
-        if (s.destination == Destination::StyleSheet)
+        if (s.destination == Destination::StyleSheet) {
             m_styleNumber = token.parameter;
+            m_styleKind = token.name == "s"    ? StyleKind::Paragraph
+                          : token.name == "cs" ? StyleKind::Character
+                                               : StyleKind::Other;
+        }
         else if (token.name == "s")
             applyStyle(token.parameter, StyleScope::ParagraphAndCharacters);
         else if (token.name == "cs")
@@ -204,7 +284,7 @@ void Reader::doAction(Action action, const Token &token)
         m_borderSidePending = token.name.startsWith("clbrdr") || token.name.startsWith("trbrdr");
         break;
     case Action::BorderStyle:
-        if (m_borderSidePending && !flattening())
+        if (m_borderSidePending && definesOuterRow())
             m_row.bordered = true;
         m_borderSidePending = false;
         break;
@@ -275,6 +355,9 @@ void Reader::enterDestination(Destination destination)
         m_fontNameBytes.clear();
         m_fontName.clear();
         break;
+    case Destination::StyleSheet:
+        m_styleSheetDepth = m_stack.size();
+        break;
     case Destination::ColorTable:
         m_tables.colours.clear();
         m_red = m_green = m_blue = 0;
@@ -303,12 +386,30 @@ void Reader::enterDestination(Destination destination)
     case Destination::ListOverride:
         m_overrideListId = 0;
         m_overrideNumber = 0;
+        m_overrideLevels.clear();
+        break;
+    case Destination::ListOverrideLevel:
+        if (s.destination == Destination::ListOverride && m_overrideLevels.size() < MaxListLevels)
+            m_overrideLevels.append(OverrideLevel{});
+        else
+            destination = Destination::Skip;
+        break;
+    case Destination::OldNumbering:
+        m_pnLevel = 0;
+        m_pnFormat = 0;
+        m_pnStart = 1;
+        m_pnFont = -1;
+        m_pnBefore.clear();
+        m_pnAfter.clear();
         break;
     case Destination::Shape:
         s.shapeInstanceRead = false;
         break;
     case Destination::ShapeProperty:
         m_shapePropertyName.clear();
+        break;
+    case Destination::ShapeInstance:
+        m_shapeWords.clear();
         break;
     default:
         break;
@@ -317,7 +418,13 @@ void Reader::enterDestination(Destination destination)
     Destination inside = Destination::Body;
     switch (destination) {
     case Destination::List: inside = Destination::ListTable; break;
-    case Destination::ListLevel: inside = Destination::List; break;
+    case Destination::ListLevel:
+        inside = s.destination == Destination::ListOverrideLevel ? Destination::ListOverrideLevel : Destination::List;
+        break;
+    case Destination::ListOverrideLevel: inside = Destination::ListOverride; break;
+    case Destination::OldNumbering: inside = Destination::Body; break;
+    case Destination::OldNumberingBefore:
+    case Destination::OldNumberingAfter: inside = Destination::OldNumbering; break;
     case Destination::LevelText: inside = Destination::ListLevel; break;
     case Destination::ListOverride: inside = Destination::ListOverrideTable; break;
     case Destination::Shape:
@@ -329,6 +436,7 @@ void Reader::enterDestination(Destination destination)
     case Destination::ShapePropertyName:
     case Destination::ShapePropertyValue: inside = Destination::ShapeProperty; break;
     case Destination::DrawingObject: inside = Destination::Body; break;
+    case Destination::Kept: inside = Destination::Body; break;
     case Destination::Picture:
         // A shape's picture is the value of its property "pib".
         inside = s.destination == Destination::ShapePropertyValue && m_shapePropertyName != u"pib"
@@ -384,8 +492,6 @@ void Reader::prepareBody()
 void Reader::appendBodyBytes(QByteArrayView bytes)
 {
     const GroupState &s = state();
-    if (s.chr.hidden)
-        return;
     prepareBody();
     const int page = codePage();
     if (!(s.chr == m_runChr) || page != m_runCodePage)
@@ -397,8 +503,6 @@ void Reader::appendBodyBytes(QByteArrayView bytes)
 
 void Reader::appendBodyText(QStringView text, const CharState &chr)
 {
-    if (chr.hidden)
-        return;
     prepareBody();
     if (!(chr == m_runChr)) {
         flushText();
@@ -428,9 +532,16 @@ void Reader::flushText()
 
 void Reader::endParagraph(const ParaState &para, const CharState &chr)
 {
+    m_lastParagraphList = para.list;
     flushText();
     beforeContent();
-    m_sink->endParagraph(para, chr);
+    if (m_shapeTextOf > 0) {
+        ParaState inShape = para;
+        inShape.shape = m_shapeTextOf;
+        m_sink->endParagraph(inShape, chr);
+    } else {
+        m_sink->endParagraph(para, chr);
+    }
     m_paragraphOpen = false;
 }
 
@@ -448,6 +559,8 @@ void Reader::commitFont()
     FontEntry entry;
     entry.name = m_fontName.trimmed();
     entry.codePage = m_fontCodePage > 0 ? m_fontCodePage : codePageForCharset(m_fontCharset);
+    if (entry.name.compare(u"Symbol", Qt::CaseInsensitive) == 0)
+        entry.codePage = SymbolFontCodePage; // with or without its charset
     entry.charset = m_fontCharset;
     if (isDoubleByteCodePage(entry.codePage))
         m_tables.doubleByteFonts = true;
@@ -457,6 +570,76 @@ void Reader::commitFont()
     m_fontName.clear();
     m_fontCharset = -1;
     m_fontCodePage = 0;
+}
+
+// Headers, footers and comments: their group is kept as written, with its text.
+void Reader::beginKept(QByteArrayView word)
+{
+    m_keptWord = word.toByteArray();
+    m_keptStart = m_tokens.position();
+    m_keptText.clear();
+}
+
+void Reader::appendKeptText(QStringView text)
+{
+    if (m_keptText.size() < MaxKeptText)
+        m_keptText += text.first(qMin(text.size(), MaxKeptText - m_keptText.size()));
+}
+
+void Reader::endKept()
+{
+    // The group ends at the brace just read.
+    const qsizetype end = qMax(m_keptStart, m_tokens.position() - 1);
+    KeptPart part{m_keptWord, m_data.sliced(m_keptStart, end - m_keptStart).toByteArray(), m_keptText.trimmed(), {}, {}};
+    m_keptText.clear();
+    if (part.rtf.size() > MaxKeptBytes)
+        return;
+    if (m_keptWord == "atnid") {
+        m_commentInitials = part.text;
+    } else if (m_keptWord == "atnauthor") {
+        m_commentAuthor = part.text;
+    } else if (m_keptWord == "annotation") {
+        if (m_tables.comments.size() >= MaxNotes)
+            return;
+        part.initials = std::exchange(m_commentInitials, QString());
+        part.author = std::exchange(m_commentAuthor, QString());
+        m_tables.comments.append(part);
+        flushText();
+        m_sink->appendComment(int(m_tables.comments.size() - 1));
+    } else if (m_tables.headers.size() < MaxNotes) {
+        m_tables.headers.append(part);
+    }
+}
+
+void Reader::appendStyleNameBytes(QByteArrayView bytes)
+{
+    if (m_styleName.size() + m_styleNameBytes.size() < MaxStyleName)
+        m_styleNameBytes.append(bytes.first(qMin<qsizetype>(bytes.size(), MaxStyleName)));
+}
+
+// The end of a style sheet entry: what its \sN or \csN stands for, and its name.
+void Reader::commitStyle(const GroupState &entry)
+{
+    m_styles.insert(m_styleNumber, Style{entry.chr, entry.para, entry.explicitProperties});
+    m_decoder.append(codePage(), m_styleNameBytes, m_styleName);
+    m_styleNameBytes.clear();
+    QString name = std::exchange(m_styleName, QString());
+    if (const qsizetype end = name.indexOf(u';'); end >= 0)
+        name.truncate(end);
+    name = name.trimmed();
+    if (m_styleKind == StyleKind::Other || name.isEmpty())
+        return;
+    StyleEntry style{m_styleNumber, m_styleKind == StyleKind::Character, name, m_styleBasedOn, m_styleNext,
+                     entry.chr, entry.para};
+    style.para.list = 0;
+    auto &styles = m_tables.styles;
+    const auto same = std::find_if(styles.begin(), styles.end(), [&style](const StyleEntry &s) {
+        return s.number == style.number && s.character == style.character;
+    });
+    if (same != styles.end())
+        *same = style;
+    else if (styles.size() < MaxStyles)
+        styles.append(style);
 }
 
 void Reader::commitColour()
@@ -473,7 +656,7 @@ void Reader::commitColour()
 namespace {
 
 // Copies into `to` the properties of `from` that `mask` names (bits by Property).
-void keepProperties(const GroupState &from, GroupState &to, quint32 mask)
+void keepProperties(const GroupState &from, GroupState &to, quint64 mask)
 {
     for (unsigned bit = 0; mask != 0; ++bit, mask >>= 1) {
         if (!(mask & 1))
@@ -481,7 +664,17 @@ void keepProperties(const GroupState &from, GroupState &to, quint32 mask)
         switch (Property(bit)) {
         case Property::Bold: to.chr.bold = from.chr.bold; break;
         case Property::Italic: to.chr.italic = from.chr.italic; break;
-        case Property::Strike: to.chr.strike = from.chr.strike; break;
+        case Property::Strike:
+        case Property::DoubleStrike:
+            to.chr.strike = from.chr.strike;
+            to.chr.doubleStrike = from.chr.doubleStrike;
+            break;
+        case Property::Shadow:
+        case Property::Outline:
+        case Property::Emboss:
+        case Property::Imprint: to.chr.effects = from.chr.effects; break;
+        case Property::Raise:
+        case Property::Lower: to.chr.baseline = from.chr.baseline; break;
         case Property::Hidden: to.chr.hidden = from.chr.hidden; break;
         case Property::Caps: to.chr.caps = from.chr.caps; break;
         case Property::SmallCaps: to.chr.smallCaps = from.chr.smallCaps; break;
@@ -522,6 +715,7 @@ void Reader::applyStyle(int number, StyleScope scope)
         GroupState style;
         style.chr = it->chr;
         keepProperties(style, s, it->explicitProperties & CharacterProperties & ~s.explicitProperties);
+        s.chr.style = number;
         return;
     }
     const GroupState before = s;
@@ -530,24 +724,31 @@ void Reader::applyStyle(int number, StyleScope scope)
     s.para = it->para;
     s.para.inTable = before.para.inTable;
     s.para.nestLevel = before.para.nestLevel;
+    s.para.style = number;
     keepProperties(before, s, s.explicitProperties);
 }
 
-// The end of a \listlevel, \list or \listoverride group: the entry is complete.
+// The end of a \listlevel, \list, \listoverride or \lfolevel group: the entry is complete.
 void Reader::finishListGroup(Destination closed)
 {
     switch (closed) {
-    case Destination::ListLevel:
-        if (m_list.levels.size() < MaxListLevels) {
-            m_level.style = listStyle(m_level.numberFormat, m_levelText);
-            // The first character is the text's length; a ';' ends it.
-            m_level.text = m_levelText.mid(1);
-            if (const qsizetype end = m_level.text.indexOf(u';'); end >= 0)
-                m_level.text.truncate(end);
+    case Destination::ListLevel: {
+        m_level.style = listStyle(m_level.numberFormat, m_levelText);
+        // The first character is the text's length; a ';' ends it.
+        m_level.text = m_levelText.mid(1);
+        if (const qsizetype end = m_level.text.indexOf(u';'); end >= 0)
+            m_level.text.truncate(end);
+        m_levelText.clear();
+        if (state().destination == Destination::ListOverrideLevel) {
+            if (!m_overrideLevels.isEmpty()) {
+                m_overrideLevels.last().level = m_level;
+                m_overrideLevels.last().levelGiven = true;
+            }
+        } else if (m_list.levels.size() < MaxListLevels) {
             m_list.levels.append(m_level);
         }
-        m_levelText.clear();
         break;
+    }
     case Destination::List:
         if (m_tables.lists.size() < MaxLists || m_tables.lists.contains(m_listId))
             m_tables.lists.insert(m_listId, m_list);
@@ -556,14 +757,91 @@ void Reader::finishListGroup(Destination closed)
         m_sink->invalidateFormats();
         break;
     case Destination::ListOverride:
-        if (m_tables.listOverrides.size() < MaxLists || m_tables.listOverrides.contains(m_overrideNumber))
-            m_tables.listOverrides.insert(m_overrideNumber, m_overrideListId);
+        finishListOverride();
         flushText();
         m_sink->invalidateFormats();
         break;
     default:
         break;
     }
+}
+
+// An override is its list, unless its \lfolevel entries give levels of their own or
+// other starts: then it is a list of its own, made here.
+void Reader::finishListOverride()
+{
+    if (m_tables.listOverrides.size() >= MaxLists && !m_tables.listOverrides.contains(m_overrideNumber))
+        return;
+    int listId = m_overrideListId;
+    const auto base = m_tables.lists.constFind(listId);
+    const bool changes = std::any_of(m_overrideLevels.cbegin(), m_overrideLevels.cend(),
+                                     [](const OverrideLevel &l) { return l.startAt || (l.format && l.levelGiven); });
+    if (changes && base != m_tables.lists.cend() && m_tables.lists.size() < MaxLists) {
+        ListDefinition list = *base;
+        for (qsizetype i = 0; i < m_overrideLevels.size(); ++i) {
+            const OverrideLevel &o = m_overrideLevels[i];
+            if (list.levels.size() <= i)
+                list.levels.resize(i + 1);
+            if (o.format && o.levelGiven)
+                list.levels[i] = o.level;
+            if (o.startAt)
+                list.levels[i].start = o.start;
+        }
+        listId = --m_lastListKey;
+        m_tables.lists.insert(listId, list);
+    }
+    m_tables.listOverrides.insert(m_overrideNumber, listId);
+}
+
+void Reader::appendOldNumberingText(QStringView text)
+{
+    QString &to = state().destination == Destination::OldNumberingBefore ? m_pnBefore : m_pnAfter;
+    to += text.first(qMin(text.size(), qMax<qsizetype>(0, MaxLevelText - to.size())));
+}
+
+// The end of a \pn group: the paragraph it is in becomes an item of a list made for
+// it. Paragraphs that follow with the same numbering continue that list; a list table
+// entry (\lsN) given in the paragraph goes before it.
+void Reader::finishOldNumbering()
+{
+    GroupState &s = state();
+    if (m_pnLevel == 0 || m_pnLevel == OldNumberingContinue || s.destination != Destination::Body
+        || (s.explicitProperties & bitOf(Property::ListNumber)))
+        return;
+    const bool outline = m_pnLevel < OldNumberingBody;
+    const int levelIndex = outline ? m_pnLevel - 1 : 0;
+    ListLevel level;
+    if (m_pnLevel == OldNumberingBullet) {
+        level.numberFormat = 23;
+        level.text = m_pnBefore;
+    } else {
+        level.numberFormat = m_pnFormat;
+        level.text = m_pnBefore + QChar(char16_t(levelIndex)) + m_pnAfter;
+    }
+    level.style = listStyle(level.numberFormat, level.text);
+    level.start = m_pnStart;
+
+    auto current = m_tables.lists.find(m_oldList);
+    const bool continues = m_oldList != 0 && current != m_tables.lists.end() && m_oldListOutline == outline
+                           && (m_lastParagraphList == m_oldList || s.para.list == m_oldList)
+                           && (outline || current->levels.value(0) == level);
+    if (!continues) {
+        if (m_tables.lists.size() >= MaxLists)
+            return;
+        m_oldList = --m_lastListKey;
+        m_oldListOutline = outline;
+        current = m_tables.lists.insert(m_oldList, ListDefinition{});
+        m_tables.listOverrides.insert(m_oldList, m_oldList);
+    }
+    if (current->levels.size() <= levelIndex)
+        current->levels.resize(levelIndex + 1);
+    if (!(current->levels[levelIndex] == level)) {
+        current->levels[levelIndex] = level;
+        flushText();
+        m_sink->invalidateFormats();
+    }
+    s.para.list = m_oldList;
+    s.para.listLevel = levelIndex;
 }
 
 void Reader::finishPicture()

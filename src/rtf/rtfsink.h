@@ -46,6 +46,9 @@ public:
     virtual void endListText() {}
     virtual void resolveListText(const ParaState &) {}
 
+    // The comment (\annotation) `index` of the tables is anchored here.
+    virtual void appendComment(int) {}
+
     // The tables changed (fonts, colours, defaults, lists).
     virtual void invalidateFormats() {}
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHashFunctions>
 #include <QList>
 #include <QtGlobal>
@@ -41,16 +42,37 @@ enum class Destination : quint8 {
     LevelText,        // \leveltext of a \listlevel
     ListOverrideTable,// \listoverridetable
     ListOverride,     // \listoverride in the \listoverridetable
+    ListOverrideLevel,// \lfolevel of a \listoverride
+    OldNumbering,     // \pn: a paragraph's numbering as older writers give it
+    OldNumberingBefore, // \pntxtb: text before the number
+    OldNumberingAfter,  // \pntxta: text after it
     Shape,            // \shp \shpgrp: a shape; its text is in \shptxt
     ShapeInstance,    // \shpinst: the shape's properties and text
     ShapeProperty,    // \sp: one property, \sn name and \sv value
     ShapePropertyName,  // \sn
     ShapePropertyValue, // \sv: words only; a picture for the property "pib"
     DrawingObject,    // \do: an old drawing object; its text is in \dptxbxtext
+    Kept,             // \header \footer ... \annotation \atnid \atnauthor: kept, not shown
     Skip,             // ignorable and unsupported destinations
 };
 
 enum class ParagraphAlignment : quint8 { Left, Right, Center, Justify };
+
+// The underlines of RTF, each kept as it came: \ul \uld \uldash ... (rtfcharformat.h
+// has their words and how Qt shows them).
+enum class UnderlineKind : quint8 {
+    None, Single, Dotted, Dash, DashDot, DashDotDot, Double, HeavyWave, LongDash, Thick,
+    ThickDotted, ThickDash, ThickDashDot, ThickDashDotDot, ThickLongDash, DoubleWave, Words, Wave,
+};
+constexpr int UnderlineKinds = int(UnderlineKind::Wave) + 1;
+
+// Character effects Qt does not draw, kept for the writer: bits of CharState::effects.
+enum CharacterEffect : quint8 {
+    EffectShadow = 1,  // \shad
+    EffectOutline = 2, // \outl
+    EffectEmboss = 4,  // \embo
+    EffectImprint = 8, // \impr
+};
 enum class VerticalPosition : quint8 { Normal, Superscript, Subscript };
 
 // Character properties. A group starts with its parent's; \plain resets them to the
@@ -62,11 +84,15 @@ struct CharState {
     int background = 0;     // \highlightN \cbN \chcbpatN; 0 is none
     int link = -1;          // result of a hyperlink field (set by the field, kept by \plain)
     int note = -1;          // not a word: the mark of this note (from 0), set by the reader
-    quint8 underline = 0;   // \ul \uld \uldash \uldashd \uldashdd \ulwave \ulnone
+    int style = -1;         // \csN: the character style of the run; -1 for none
+    UnderlineKind underline = UnderlineKind::None; // \ul \uld \uldb \ulth ... \ulnone
+    quint8 effects = 0;     // \shad \outl \embo \impr: CharacterEffect bits
+    int baseline = 0;       // \upN (> 0) \dnN (< 0): half points the text is raised
     VerticalPosition position = VerticalPosition::Normal; // \super \sub \nosupersub
     bool bold = false;      // \b
     bool italic = false;    // \i
     bool strike = false;    // \strike \striked
+    bool doubleStrike = false; // \striked1
     bool hidden = false;    // \v
     bool caps = false;      // \caps
     bool smallCaps = false; // \scaps
@@ -76,8 +102,9 @@ struct CharState {
 
 inline size_t qHash(const CharState &s, size_t seed = 0)
 {
-    return qHashMulti(seed, s.font, s.halfPoints, s.foreground, s.background, s.link, s.note, s.underline,
-                      int(s.position), s.bold, s.italic, s.strike, s.hidden, s.caps, s.smallCaps);
+    return qHashMulti(seed, s.font, s.halfPoints, s.foreground, s.background, s.link, s.note, s.style, int(s.underline),
+                      s.effects, s.baseline, int(s.position), s.bold, s.italic, s.strike, s.doubleStrike,
+                      s.hidden, s.caps, s.smallCaps);
 }
 
 enum class TabKind : quint8 { Left, Right, Center, Decimal };
@@ -111,6 +138,9 @@ struct ParaState {
     TabKind nextTabKind = TabKind::Left; // \tqr \tqc \tqdec: the kind of the next \txN
     int list = 0;          // \lsN: the \listoverride the paragraph is an item of; 0 is none
     int listLevel = 0;     // \ilvlN, 0 to 8
+    int style = 0;         // \sN: the paragraph style; 0 is the normal style
+    QByteArray frame;      // \posx \posy \absw ...: a positioned frame's words, as written
+    int shape = 0;         // not a word: the text box (from 1) whose text the paragraph is
     // Not a word: the builder sets it for a paragraph with a hanging indent and a tab,
     // whose first tab goes to the left indent.
     bool hangingTab = false;
@@ -122,7 +152,7 @@ inline size_t qHash(const ParaState &s, size_t seed = 0)
 {
     return qHashMulti(seed, int(s.alignment), s.leftIndent, s.rightIndent, s.firstIndent,
                       s.spaceBefore, s.spaceAfter, s.lineSpacing, s.lineMultiple,
-                      qHashRange(s.tabs.begin(), s.tabs.end()), s.hangingTab, s.list, s.listLevel);
+                      qHashRange(s.tabs.begin(), s.tabs.end()), s.hangingTab, s.list, s.listLevel, s.style, s.frame, s.shape);
 }
 
 // The state of one group: copied on '{', dropped on '}'.
@@ -137,11 +167,12 @@ struct GroupState {
     Destination choiceOuter = Destination::Body; // where the \ud part of an \upr goes
     // Properties the group set itself since \pard (paragraph) or \plain (characters),
     // one bit per Property: a style applied after them leaves them as they are.
-    quint32 explicitProperties = 0;
+    quint64 explicitProperties = 0;
     bool shapeText = false;      // the text of a shape or drawing object: placed at its anchor
     bool anchorInTable = false;  // that anchor is in a table cell
     bool shapeInstanceRead = false; // this \shp had its \shpinst: \shprslt repeats it
     bool note = false;           // inside \footnote
+    bool nestedTableProps = false; // inside \nesttableprops: no row of the outer table
 };
 
 } // namespace quelt::rtf

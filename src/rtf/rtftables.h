@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rtf/rtfkept.h"
 #include "rtf/rtflists.h"
 #include "rtf/rtfstate.h"
 
@@ -11,6 +12,17 @@
 #include <QTextListFormat>
 
 namespace quelt::rtf {
+
+// A paragraph (\sN) or character (\csN) style of the \stylesheet.
+struct StyleEntry {
+    int number = 0;
+    bool character = false;
+    QString name;
+    int basedOn = -1; // \sbasedonN
+    int next = -1;    // \snextN
+    CharState chr;
+    ParaState para;
+};
 
 struct FontEntry {
     QString name;
@@ -30,6 +42,10 @@ struct DocumentTables {
     ParaState defaultPara;             // \defpap: what \pard resets to
     QHash<int, ListDefinition> lists;  // \listtable, by \listidN
     QHash<int, int> listOverrides;     // \listoverridetable: \lsN to its \listidN
+    QList<StyleEntry> styles;          // \stylesheet: paragraph and character styles
+    QList<KeptPart> headers;           // headers and footers
+    QList<KeptPart> comments;          // \annotation, by the index the sink is told
+    QList<QByteArray> shapes;          // the position words of text boxes, by ParaState::shape - 1
 
     QString fontName(int font) const;
     int codePageOf(int font) const;

@@ -14,9 +14,10 @@ constexpr qsizetype FlushBytes = 1 << 18;
 
 } // namespace
 
-void TextSink::appendText(const QString &text, const CharState &)
+void TextSink::appendText(const QString &text, const CharState &chr)
 {
-    m_line += text;
+    if (!chr.hidden)
+        m_line += text;
 }
 
 void TextSink::appendNoteMark(const QString &mark, const CharState &, int)
@@ -24,11 +25,26 @@ void TextSink::appendNoteMark(const QString &mark, const CharState &, int)
     m_line += mark;
 }
 
-// The paragraph's text, with the marker of a list item whose file gave none as text.
+void TextSink::beginListText()
+{
+    m_listTextStart = m_line.size();
+    m_listTextEnd = -1;
+}
+
+void TextSink::endListText()
+{
+    if (m_listTextStart >= 0 && m_listTextEnd < 0)
+        m_listTextEnd = m_line.size();
+}
+
+// The paragraph's text, its list item's marker made from its list level.
 QString TextSink::paragraphText(const ParaState &para)
 {
-    QString text = plainParagraph(std::move(m_line));
+    QString text = std::move(m_line);
     m_line.clear();
+    const qsizetype listTextStart = qMin(m_listTextStart, text.size());
+    const qsizetype listTextEnd = m_listTextEnd < 0 ? text.size() : qMin(m_listTextEnd, text.size());
+    m_listTextStart = m_listTextEnd = -1;
     if (const ListLevel *level = tables().listLevelOf(para)) {
         const auto list = tables().lists.constFind(tables().listOverrides.value(para.list));
         std::array<int, 9> &numbers = m_listNumbers[para.list];
@@ -36,14 +52,14 @@ QString TextSink::paragraphText(const ParaState &para)
         numbers[size_t(own)] = qMax(numbers[size_t(own)], level->start - 1) + 1;
         for (size_t deeper = size_t(own) + 1; deeper < numbers.size(); ++deeper)
             numbers[deeper] = 0;
-        if (!m_listTextSeen && list != tables().lists.cend()) {
-            const QString marker = levelMarker(list->levels, own, numbers.data());
-            if (!marker.isEmpty())
-                text.prepend(marker + u'\t');
+        const QString marker = list != tables().lists.cend() ? levelMarker(list->levels, own, numbers.data()) : QString();
+        if (!marker.isEmpty()) {
+            if (listTextStart >= 0)
+                text.remove(listTextStart, listTextEnd - listTextStart);
+            text.prepend(marker + u'\t');
         }
     }
-    m_listTextSeen = false;
-    return text;
+    return plainParagraph(std::move(text));
 }
 
 void TextSink::place(Placement placement, const RowDefinition &)
@@ -112,6 +128,14 @@ void TextSink::finish(const ParaState &para)
         place(Placement::Body, RowDefinition{});
     if (!m_line.isEmpty() || !m_written)
         writeLine(paragraphText(para));
+    // Headers, footers and comments after the body and its notes, under their own rule.
+    if (!tables().headers.isEmpty() || !tables().comments.isEmpty()) {
+        writeLine(QLatin1String(KeptSeparator));
+        for (const KeptPart &part : tables().headers)
+            writeLine(part.text);
+        for (const KeptPart &part : tables().comments)
+            writeLine(QStringLiteral("[%1] %2").arg(part.initials.isEmpty() ? part.author : part.initials, part.text));
+    }
     flush();
 }
 

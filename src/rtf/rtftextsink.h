@@ -15,7 +15,8 @@ namespace quelt::rtf {
 // Writes what the reader tells as plain UTF-8 text while it reads, by the rules of
 // plainText (rtf/plaintext.h), each line ended by a line break: a line per
 // paragraph, the cells of a table row on one line separated by tabs (a cell's
-// paragraphs joined by blanks), list markers and note marks as the text shows them,
+// paragraphs joined by blanks), list markers as their list level makes them (the list
+// text written for readers without lists only where the level is unknown), note marks,
 // and the notes after the body under a separator line. Pictures are left out.
 class TextSink final : public DocumentSink
 {
@@ -33,11 +34,14 @@ public:
     void endParagraph(const ParaState &para, const CharState &chr) override;
     void endCell(const ParaState &para, const CharState &chr) override;
     void endRow(const RowDefinition &row) override;
-    void beginListText() override { m_listTextSeen = true; }
+    void beginListText() override;
+    void endListText() override;
     void beginNotes() override;
     void beginNote(int, NoteKind) override {}
     void endNote() override {}
     void finish(const ParaState &para) override;
+
+    static constexpr const char *KeptSeparator = "==========";
 
 private:
     QString paragraphText(const ParaState &para);
@@ -51,7 +55,8 @@ private:
     bool m_written = false;
 
     QString m_line;               // the paragraph being read
-    bool m_listTextSeen = false;  // it has its list item's marker as text
+    qsizetype m_listTextStart = -1; // where its list item's marker as text starts, if it has one
+    qsizetype m_listTextEnd = -1;   // and ends
     bool m_inTable = false;
     QString m_cell;               // the paragraphs of the cell being read
     QStringList m_cells;          // the cells of the row being read

@@ -2,11 +2,14 @@
 
 #include "rtf/rtfuniquelist.h"
 
+#include "rtf/rtfcharformat.h"
 #include "rtf/rtfcodepages.h"
 #include "rtf/rtffields.h"
 #include "rtf/rtflists.h"
 #include "rtf/rtfnotes.h"
 #include "rtf/rtfpicture.h"
+#include "rtf/rtfkept.h"
+#include "rtf/rtfstyles.h"
 #include "rtf/rtftabs.h"
 
 #include <QHash>
@@ -49,7 +52,11 @@ struct CharProperties {
     bool bold = false;
     bool italic = false;
     bool strike = false;
-    QTextCharFormat::UnderlineStyle underline = QTextCharFormat::NoUnderline;
+    bool doubleStrike = false;
+    bool hidden = false;
+    UnderlineKind underline = UnderlineKind::None;
+    int effects = 0;
+    int baseline = 0; // half points raised (> 0) or lowered
     QFont::Capitalization capitalization = QFont::MixedCase;
     QColor foreground;
     QColor background;
@@ -71,10 +78,21 @@ CharProperties propertiesOf(const QTextCharFormat &format, const QFont &base)
     p.bold = font.bold();
     p.italic = font.italic();
     p.strike = font.strikeOut();
-    if (format.hasProperty(QTextFormat::TextUnderlineStyle))
-        p.underline = format.underlineStyle();
+    p.hidden = format.boolProperty(HiddenTextProperty);
+    const QTextCharFormat::UnderlineStyle shown = format.hasProperty(QTextFormat::TextUnderlineStyle)
+                                                      ? format.underlineStyle()
+                                                      : font.underline() ? QTextCharFormat::SingleUnderline
+                                                                         : QTextCharFormat::NoUnderline;
+    // The kind read, while the text still shows it (hidden text shows a dotted line).
+    const QVariant kind = format.property(UnderlineKindProperty);
+    const auto readKind = UnderlineKind(qBound(0, kind.toInt(), UnderlineKinds - 1));
+    if (kind.isValid() && (p.hidden || underlineStyleOf(readKind) == shown))
+        p.underline = readKind;
     else
-        p.underline = font.underline() ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
+        p.underline = underlineKindOf(shown);
+    p.doubleStrike = p.strike && format.boolProperty(DoubleStrikeProperty);
+    p.effects = format.intProperty(EffectsProperty);
+    p.baseline = format.intProperty(BaselineShiftProperty);
     p.capitalization = font.capitalization();
     if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
         p.foreground = format.foreground().color();
@@ -82,19 +100,6 @@ CharProperties propertiesOf(const QTextCharFormat &format, const QFont &base)
         p.background = format.background().color();
     p.position = format.verticalAlignment();
     return p;
-}
-
-const char *underlineWord(QTextCharFormat::UnderlineStyle style)
-{
-    switch (style) {
-    case QTextCharFormat::NoUnderline: return nullptr;
-    case QTextCharFormat::DashUnderline: return "\\uldash";
-    case QTextCharFormat::DotLine: return "\\uld";
-    case QTextCharFormat::DashDotLine: return "\\uldashd";
-    case QTextCharFormat::DashDotDotLine: return "\\uldashdd";
-    case QTextCharFormat::WaveUnderline: return "\\ulwave";
-    default: return "\\ul";
-    }
 }
 
 class Writer
@@ -125,6 +130,11 @@ private:
     void openLink(const QString &href);
     void closeLink();
     const QByteArray &formatPrefix(int formatIndex);
+    QByteArray charWords(const QTextCharFormat &format);
+    void appendParagraphWords(QByteArray &out, const QTextBlockFormat &f, double left, int firstAdjust,
+                              bool explicitDefaults);
+    void writeStyleSheet();
+    void writeComments(const QTextBlock &block);
     int fontIndex(const QString &family);
     int colourIndex(const QColor &colour);
 
@@ -136,10 +146,12 @@ private:
     UniqueList<QString> m_fonts;
     UniqueList<QRgb> m_colours; // written from index 1: index 0 is "automatic"
     QHash<const QTextList *, int> m_listNumbers; // \lsN of each list, from 1
-    QList<QTextListFormat::Style> m_listStyles;  // by \lsN - 1
+    QList<ListShape> m_listStyles;               // by \lsN - 1
     QList<int> m_listItems;                      // items written so far, by \lsN - 1
     std::vector<std::optional<QByteArray>> m_prefixes; // by format index
     std::vector<bool> m_used;                          // by format index
+    const QList<DocumentStyle> m_styles = styleSheet(m_doc);
+    const QList<KeptPart> m_comments = keptComments(m_doc);
 
     const QByteArray *m_runPrefix = nullptr; // properties of the run group being written
     QString m_openLink;
@@ -186,9 +198,21 @@ void Writer::noteFormat(int index)
 void Writer::collectTables()
 {
     fontIndex(m_base.family()); // \f0: the base font
+    for (const DocumentStyle &style : m_styles) {
+        const CharProperties p = propertiesOf(style.charFormat, m_base);
+        fontIndex(p.family);
+        if (p.foreground.isValid())
+            colourIndex(p.foreground);
+        if (p.background.isValid())
+            colourIndex(p.background);
+    }
     for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
         if (const QTextList *list = block.textList(); list && !m_listNumbers.contains(list)) {
-            m_listStyles.append(list->format().style());
+            const QTextListFormat format = list->format();
+            // Qt puts a '.' after the number unless the list says otherwise.
+            m_listStyles.append(ListShape{format.style(), format.numberPrefix(),
+                                          format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix()
+                                                                                            : QStringLiteral(".")});
             m_listItems.append(0);
             m_listNumbers.insert(list, int(m_listStyles.size()));
         }
@@ -236,6 +260,7 @@ void Writer::writeHeader()
         }
         m_out += "}\n";
     }
+    writeStyleSheet();
     appendListTables(m_out, m_listStyles);
     appendNoteNumbering();
     // The base font's size and attributes are the document defaults that \plain
@@ -245,6 +270,58 @@ void Writer::writeHeader()
     m_out += "}\n\\pard\\plain";
     appendBaseCharacter();
     m_out += '\n';
+    // Headers and footers as they were read.
+    for (const KeptPart &part : keptHeaders(m_doc)) {
+        m_out += "{\\" + part.word + ' ' + portableGroupContent(part.rtf) + "}\n";
+    }
+}
+
+// The comments anchored in a paragraph, at its end, with their authors.
+void Writer::writeComments(const QTextBlock &block)
+{
+    const QVariantList comments = block.blockFormat().property(CommentsProperty).toList();
+    for (const QVariant &index : comments) {
+        const int i = index.toInt();
+        if (i < 0 || i >= m_comments.size())
+            continue;
+        const KeptPart &comment = m_comments[i];
+        m_out += "{\\*\\atnid ";
+        writeText(comment.initials);
+        m_out += "}{\\*\\atnauthor ";
+        writeText(comment.author);
+        m_out += "}\\chatn{\\*\\annotation " + portableGroupContent(comment.rtf) + '}';
+    }
+}
+
+// The styles as read: their properties, what they are based on, and their names.
+void Writer::writeStyleSheet()
+{
+    if (m_styles.isEmpty())
+        return;
+    m_out += "{\\stylesheet";
+    for (const DocumentStyle &style : m_styles) {
+        m_out += '\n';
+        if (style.character) {
+            appendNumber(m_out, "{\\*\\cs", style.number);
+            m_out += "\\additive";
+        } else {
+            appendNumber(m_out, "{\\s", style.number);
+            appendParagraphWords(m_out, style.blockFormat, style.blockFormat.leftMargin(), 0, false);
+        }
+        QByteArray words = charWords(style.charFormat);
+        if (!words.isEmpty()) {
+            words.chop(1); // the blank that ends a run's words
+            m_out += words;
+        }
+        if (style.basedOn >= 0)
+            appendNumber(m_out, "\\sbasedon", style.basedOn);
+        if (style.next >= 0 && !style.character)
+            appendNumber(m_out, "\\snext", style.next);
+        m_out += ' ';
+        writeText(style.name);
+        m_out += ";}";
+    }
+    m_out += "}\n";
 }
 
 void Writer::appendBaseCharacter()
@@ -262,8 +339,13 @@ void Writer::appendBaseCharacter()
 
 void Writer::writeFrame(const QTextFrame *frame)
 {
+    int textBox = 0; // the text box being written, from 1
     for (auto it = frame->begin(); !it.atEnd(); ++it) {
         if (const QTextFrame *child = it.currentFrame()) {
+            if (textBox) {
+                m_out += "}}}\n";
+                textBox = 0;
+            }
             if (const auto *table = qobject_cast<const QTextTable *>(child))
                 writeTable(table);
             else
@@ -275,8 +357,21 @@ void Writer::writeFrame(const QTextFrame *frame)
         if (m_anchoredNotes.contains(noteOfBlock(block))
             || (!m_anchoredNotes.isEmpty() && block.blockFormat().hasProperty(NoteSeparatorProperty)))
             continue;
+        // The paragraphs of a text box go back into a text box where it was.
+        const int box = block.blockFormat().intProperty(TextBoxProperty);
+        if (box != textBox) {
+            if (textBox)
+                m_out += "}}}\n";
+            if (box) {
+                m_out += "{\\shp{\\*\\shpinst" + block.blockFormat().property(TextBoxWordsProperty).toByteArray()
+                         + "{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt ";
+            }
+            textBox = box;
+        }
         writeBlock(block, false, "\\par\n");
     }
+    if (textBox)
+        m_out += "}}}\n";
 }
 
 void Writer::writeTable(const QTextTable *table)
@@ -356,52 +451,27 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *end)
     m_out += "\\pard";
     if (inTable)
         m_out += "\\intbl";
-    const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
-    if (a & Qt::AlignHCenter)
-        m_out += "\\qc";
-    else if (a & Qt::AlignJustify)
-        m_out += "\\qj";
-    else if (a & (Qt::AlignRight | Qt::AlignTrailing) && !(a & Qt::AlignLeft))
-        m_out += "\\qr";
+    // A positioned frame's paragraph: its position as it was read.
+    m_out += f.property(FrameWordsProperty).toByteArray();
     // A list item: its text starts where Qt puts it, after the level's indent; its
     // marker hangs before it.
     const QTextList *list = block.textList();
     const int listNumber = list ? m_listNumbers.value(list) : 0;
     const int level = list ? qBound(0, list->format().indent() - 1, int(MaxListLevels) - 1) : 0;
     const double left = f.leftMargin() + (list ? (level + 1) * m_doc.indentWidth() : 0.0);
+    // A paragraph of a style states every property, so that none comes from the style
+    // but the name; its characters start from the base font again.
+    const QVariant style = f.property(ParagraphStyleProperty);
+    if (style.isValid()) {
+        appendNumber(m_out, "\\s", style.toInt());
+        m_out += "\\plain";
+        appendBaseCharacter();
+    }
     if (listNumber) {
         appendNumber(m_out, "\\ls", listNumber);
         appendNumber(m_out, "\\ilvl", level);
     }
-    if (const int v = toTwips(left))
-        appendNumber(m_out, "\\li", v);
-    if (const int v = toTwips(f.rightMargin()))
-        appendNumber(m_out, "\\ri", v);
-    if (const int v = toTwips(f.textIndent()) - (listNumber ? ListHanging : 0))
-        appendNumber(m_out, "\\fi", v);
-    if (const int v = toTwips(f.topMargin()))
-        appendNumber(m_out, "\\sb", v);
-    if (const int v = toTwips(f.bottomMargin()))
-        appendNumber(m_out, "\\sa", v);
-    switch (f.lineHeightType()) {
-    case QTextBlockFormat::ProportionalHeight:
-        if (qRound(f.lineHeight()) != 100) {
-            appendNumber(m_out, "\\sl", qRound(f.lineHeight() * 240 / 100));
-            m_out += "\\slmult1";
-        }
-        break;
-    case QTextBlockFormat::MinimumHeight:
-        appendNumber(m_out, "\\sl", toTwips(f.lineHeight()));
-        m_out += "\\slmult0";
-        break;
-    case QTextBlockFormat::FixedHeight:
-        appendNumber(m_out, "\\sl", -toTwips(f.lineHeight()));
-        m_out += "\\slmult0";
-        break;
-    default:
-        break;
-    }
-    appendTabStops(m_out, f, left + f.textIndent());
+    appendParagraphWords(m_out, f, left, listNumber ? ListHanging : 0, style.isValid());
     m_out += ' ';
     if (listNumber) {
         const int item = ++m_listItems[listNumber - 1];
@@ -412,6 +482,7 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *end)
 
     if (block.length() == 1) {
         // An empty paragraph keeps the format of its mark: the height of the line.
+        writeComments(block);
         openRun(block.charFormatIndex());
         m_out += end;
         closeRun();
@@ -446,7 +517,54 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *end)
     }
     closeRun();
     closeLink();
+    writeComments(block);
     m_out += end;
+}
+
+void Writer::appendParagraphWords(QByteArray &out, const QTextBlockFormat &f, double left, int firstAdjust,
+                                  bool explicitDefaults)
+{
+    const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
+    if (a & Qt::AlignHCenter)
+        out += "\\qc";
+    else if (a & Qt::AlignJustify)
+        out += "\\qj";
+    else if (a & (Qt::AlignRight | Qt::AlignTrailing) && !(a & Qt::AlignLeft))
+        out += "\\qr";
+    else if (explicitDefaults)
+        out += "\\ql";
+    auto length = [&out, explicitDefaults](const char *word, int twips) {
+        if (twips || explicitDefaults)
+            appendNumber(out, word, twips);
+    };
+    length("\\li", toTwips(left));
+    length("\\ri", toTwips(f.rightMargin()));
+    length("\\fi", toTwips(f.textIndent()) - firstAdjust);
+    length("\\sb", toTwips(f.topMargin()));
+    length("\\sa", toTwips(f.bottomMargin()));
+    switch (f.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        if (qRound(f.lineHeight()) != 100) {
+            appendNumber(out, "\\sl", qRound(f.lineHeight() * 240 / 100));
+            out += "\\slmult1";
+        } else if (explicitDefaults) {
+            out += "\\sl0\\slmult0";
+        }
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        appendNumber(out, "\\sl", toTwips(f.lineHeight()));
+        out += "\\slmult0";
+        break;
+    case QTextBlockFormat::FixedHeight:
+        appendNumber(out, "\\sl", -toTwips(f.lineHeight()));
+        out += "\\slmult0";
+        break;
+    default:
+        if (explicitDefaults)
+            out += "\\sl0\\slmult0";
+        break;
+    }
+    appendTabStops(out, f, left + f.textIndent());
 }
 
 // A note's mark: an automatic number (\chftn) or the mark as it is, then, in the
@@ -518,6 +636,9 @@ void Writer::writeNote(int note)
     m_out += "{\\footnote";
     if (!blocks.empty() && blocks.front().blockFormat().boolProperty(NoteEndnoteProperty))
         m_out += "\\ftnalt";
+    // A note starts from the base font, not from the note style of whoever reads it.
+    m_out += "\\pard\\plain";
+    appendBaseCharacter();
     m_out += '\n';
     for (size_t i = 0; i < blocks.size(); ++i)
         writeBlock(blocks[i], false, i + 1 < blocks.size() ? "\\par\n" : "");
@@ -572,7 +693,22 @@ const QByteArray &Writer::formatPrefix(int formatIndex)
     if (slot)
         return *slot;
 
-    const CharProperties p = propertiesOf(m_formats[formatIndex].toCharFormat(), m_base);
+    const QTextCharFormat format = m_formats[formatIndex].toCharFormat();
+    QByteArray out;
+    if (const QVariant style = format.property(CharacterStyleProperty); style.isValid())
+        appendNumber(out, "\\cs", style.toInt());
+    out += charWords(format);
+    if (!out.isEmpty() && !out.endsWith(' '))
+        out += ' ';
+    slot = out;
+    return *slot;
+}
+
+// The words of the character properties that differ from the base font, ending with
+// a blank, or nothing.
+QByteArray Writer::charWords(const QTextCharFormat &format)
+{
+    const CharProperties p = propertiesOf(format, m_base);
     const CharProperties base = propertiesOf(QTextCharFormat(), m_base);
     QByteArray out;
     if (p.family != base.family)
@@ -588,13 +724,28 @@ const QByteArray &Writer::formatPrefix(int formatIndex)
     };
     toggle(p.bold, base.bold, "\\b");
     toggle(p.italic, base.italic, "\\i");
-    toggle(p.strike, base.strike, "\\strike");
+    if (p.doubleStrike)
+        out += "\\striked1";
+    else
+        toggle(p.strike, base.strike, "\\strike");
     if (p.underline != base.underline) {
         if (const char *word = underlineWord(p.underline))
             out += word;
         else
             out += "\\ulnone";
     }
+    if (p.hidden)
+        out += "\\v";
+    static const std::pair<CharacterEffect, const char *> effectWords[] = {
+        {EffectShadow, "\\shad"}, {EffectOutline, "\\outl"}, {EffectEmboss, "\\embo"}, {EffectImprint, "\\impr"}};
+    for (const auto &[effect, word] : effectWords) {
+        if (p.effects & effect)
+            out += word;
+    }
+    if (p.baseline > 0)
+        appendNumber(out, "\\up", p.baseline);
+    else if (p.baseline < 0)
+        appendNumber(out, "\\dn", -p.baseline);
     if (p.capitalization == QFont::AllUppercase)
         out += "\\caps";
     else if (p.capitalization == QFont::SmallCaps)
@@ -609,8 +760,7 @@ const QByteArray &Writer::formatPrefix(int formatIndex)
         out += "\\sub";
     if (!out.isEmpty())
         out += ' ';
-    slot = out;
-    return *slot;
+    return out;
 }
 
 void Writer::writeText(QStringView text)

@@ -9,8 +9,11 @@
 
 #include "office.h"
 #include "testfiles.h"
+#include "rtf/rtfcharformat.h"
+#include "rtf/rtfkept.h"
 #include "rtf/rtfnotes.h"
 #include "rtf/rtfreader.h"
+#include "rtf/rtfstyles.h"
 #include "rtf/rtfwriter.h"
 
 #include <QDir>
@@ -328,6 +331,7 @@ private Q_SLOTS:
     void constructsReadAsLibreOfficeReadsThem_data();
     void constructsReadAsLibreOfficeReadsThem();
     void ourFootnoteIsLibreOfficesFootnote();
+    void styledDocumentWithHeadersAndCommentsReachesLibreOffice();
 
 private:
     QString work(const QString &name) const { return m_work.filePath(name); }
@@ -629,6 +633,75 @@ void TestInteropLibreOffice::ourFootnoteIsLibreOfficesFootnote()
     }
     QVERIFY2(anchored && noted, qPrintable(back.toPlainText()));
     QVERIFY(normalised(back.toPlainText()).startsWith(QStringLiteral("Body text1 goes on.")));
+}
+
+// A document with styles, hidden text, underline kinds, effects, a header, a footer and
+// a comment, read and written by us: LibreOffice shows the same style names,
+// attributes and parts, and what it writes again reads back here with them.
+void TestInteropLibreOffice::styledDocumentWithHeadersAndCommentsReachesLibreOffice()
+{
+    REQUIRE_OFFICE();
+    QTextDocument doc;
+    QVERIFY(quelt::rtf::readRtf(
+                "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}{\\colortbl;\\red255\\green0\\blue0;}\n"
+                "{\\stylesheet{\\ql\\fs24 Normal;}{\\s1\\qc\\sb240\\b\\fs32\\sbasedon0\\snext0 Quelt Title;}"
+                "{\\*\\cs15\\additive\\i\\cf1 Quelt Stress;}}\n"
+                "{\\header \\pard Quelt head\\par}{\\footer \\pard Quelt foot\\par}"
+                "\\pard\\s1 Title line{\\*\\atnid QR}{\\*\\atnauthor Quelt Reviewer}\\chatn{\\*\\annotation\\pard Quelt remark}\\par"
+                "\\pard\\plain Plain {\\cs15\\i\\cf1 stressed} text, {\\v hidden words} then "
+                "{\\uldb double} {\\ulwave wavy} {\\ulth thick} {\\ulthdash thickdash} {\\shad shadow} {\\striked1 struck}.\\par}",
+                &doc)
+                .ok);
+    const QString ours = work(QStringLiteral("styled.rtf"));
+    QVERIFY(writeFile(ours, quelt::rtf::writeRtf(doc)));
+
+    const QString xmlDir = work(QStringLiteral("styled-fodt"));
+    QVERIFY(QDir().mkpath(xmlDir));
+    QString error;
+    const QString fodt = m_office.convert(ours, QStringLiteral("fodt:OpenDocument Text Flat XML"), xmlDir, QString(), &error);
+    QVERIFY2(!fodt.isEmpty(), qPrintable(error));
+    const QString xml = QString::fromUtf8(readFile(fodt));
+    for (const char *expected : {"style:display-name=\"Quelt Title\"", "style:display-name=\"Quelt Stress\"",
+                                 "style:parent-style-name=\"Quelt_20_Title\"", "text:display=\"none\"",
+                                 "style:text-underline-type=\"double\"", "style:text-underline-style=\"wave\"",
+                                 "style:text-underline-width=\"bold\"", "fo:text-shadow=", "style:text-line-through-type=\"double\"",
+                                 "<dc:creator>Quelt Reviewer</dc:creator>", "Quelt remark", "Quelt head", "Quelt foot"})
+        QVERIFY2(xml.contains(QLatin1String(expected)), expected);
+
+    const QString rtfDir = work(QStringLiteral("styled-rtf"));
+    QVERIFY(QDir().mkpath(rtfDir));
+    const QString rtf = m_office.convert(ours, kToRtf, rtfDir, QString(), &error);
+    QVERIFY2(!rtf.isEmpty(), qPrintable(error));
+    QTextDocument back;
+    QVERIFY(quelt::rtf::readRtf(readFile(rtf), &back).ok);
+    QStringList names;
+    for (const quelt::rtf::DocumentStyle &style : quelt::rtf::styleSheet(back))
+        names << style.name;
+    QVERIFY2(names.contains(QStringLiteral("Quelt Title")) && names.contains(QStringLiteral("Quelt Stress")),
+             qPrintable(names.join(u',')));
+    QVERIFY(back.begin().blockFormat().hasProperty(quelt::rtf::ParagraphStyleProperty));
+    QStringList kept;
+    for (const quelt::rtf::KeptPart &part : quelt::rtf::keptHeaders(back))
+        kept << part.text;
+    for (const quelt::rtf::KeptPart &part : quelt::rtf::keptComments(back))
+        kept << part.author + u':' + part.text;
+    QVERIFY2(kept.contains(QStringLiteral("Quelt head")) && kept.contains(QStringLiteral("Quelt foot"))
+                 && kept.contains(QStringLiteral("Quelt Reviewer:Quelt remark")),
+             qPrintable(kept.join(u',')));
+    QString hidden;
+    QList<int> kinds;
+    for (QTextBlock b = back.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.boolProperty(quelt::rtf::HiddenTextProperty))
+                hidden += it.fragment().text();
+            if (f.hasProperty(quelt::rtf::UnderlineKindProperty))
+                kinds << f.intProperty(quelt::rtf::UnderlineKindProperty);
+        }
+    }
+    QCOMPARE(hidden, QStringLiteral("hidden words"));
+    QVERIFY2(kinds.contains(int(quelt::rtf::UnderlineKind::Double)) && kinds.contains(int(quelt::rtf::UnderlineKind::Thick)),
+             qPrintable(back.toPlainText()));
 }
 
 QTEST_MAIN(TestInteropLibreOffice)

@@ -1,5 +1,6 @@
 #include "documentmodel.h"
 
+#include "rtf/rtfcharformat.h"
 #include "rtf/rtfnotes.h"
 #include "rtf/rtfpicture.h"
 
@@ -41,6 +42,17 @@ QString attributes(const QTextCharFormat &f, const QFont &base)
         a << QStringLiteral("u=%1").arg(underline);
     if (font.strikeOut() != base.strikeOut())
         a << (font.strikeOut() ? QStringLiteral("s") : QStringLiteral("!s"));
+    // What Qt does not show, kept for writing: hidden, the underline's kind, effects.
+    if (f.boolProperty(quelt::rtf::HiddenTextProperty))
+        a << QStringLiteral("hidden");
+    if (f.intProperty(quelt::rtf::UnderlineKindProperty))
+        a << QStringLiteral("ul=%1").arg(f.intProperty(quelt::rtf::UnderlineKindProperty));
+    if (f.boolProperty(quelt::rtf::DoubleStrikeProperty))
+        a << QStringLiteral("s2");
+    if (f.hasProperty(quelt::rtf::EffectsProperty))
+        a << QStringLiteral("fx=%1").arg(f.intProperty(quelt::rtf::EffectsProperty));
+    if (f.hasProperty(quelt::rtf::BaselineShiftProperty))
+        a << QStringLiteral("shift=%1").arg(f.intProperty(quelt::rtf::BaselineShiftProperty));
     if (font.capitalization() != QFont::MixedCase)
         a << QStringLiteral("caps=%1").arg(int(font.capitalization()));
     if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)

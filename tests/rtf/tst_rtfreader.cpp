@@ -2,8 +2,11 @@
 #include "rtftestdata.h"
 
 #include "rtf/rtfreader.h"
+#include "rtf/rtfstyles.h"
+#include "rtf/rtftextsink.h"
 #include "rtf/rtfwriter.h"
 
+#include <QBuffer>
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
@@ -28,6 +31,9 @@ private Q_SLOTS:
     void lists_data();
     void lists();
     void listItemLimit();
+    void styleSheet();
+    void textOutput_data();
+    void textOutput();
     void text_data();
     void text();
     void codePages_data();
@@ -94,8 +100,14 @@ void TestRtfReader::characterFormats_data()
         {"bold and italic toggles", {"a\\b b\\i c\\b0 d\\i0 e", R"(P "a" "b"{b} "c"{b,i} "d"{i} "e")"}},
         {"underline kinds",
          {"\\ul a\\ul0 b\\uld c\\uldash d\\uldashd e\\uldashdd f\\ulwave g\\uldb h\\ulnone i",
-          R"(P "a"{u=1} "b" "c"{u=3} "d"{u=2} "e"{u=4} "f"{u=5} "g"{u=6} "h"{u=1} "i")"}},
-        {"strike", {"\\strike a\\strike0 b\\striked1 c", R"(P "a"{s} "b" "c"{s})"}},
+          R"(P "a"{u=1} "b" "c"{u=3} "d"{u=2} "e"{u=4} "f"{u=5} "g"{u=6} "h"{u=1,ul=6} "i")"}},
+        {"underline kinds Qt draws as others are kept",
+         {"\\ulw a\\ulth b\\ulthdash c\\ulthldash d\\ulhwave e\\ululdbwave f\\ulthd g\\ulldash h\\ul0 i",
+          R"(P "a"{u=1,ul=16} "b"{u=1,ul=9} "c"{u=2,ul=11} "d"{u=2,ul=14} "e"{u=6,ul=7} "f"{u=6,ul=15} "g"{u=3,ul=10} "h"{u=2,ul=8} "i")"}},
+        {"strike", {"\\strike a\\strike0 b\\striked1 c\\striked0 d", R"(P "a"{s} "b" "c"{s,s2} "d")"}},
+        {"effects", {"\\shad a\\outl b\\shad0\\outl0\\embo c\\embo0\\impr d\\impr0 e",
+                     R"(P "a"{fx=1} "b"{fx=3} "c"{fx=4} "d"{fx=8} "e")"}},
+        {"raised and lowered", {"\\up6 a\\up0 b\\dn4 c\\plain d", R"(P "a"{shift=6} "b" "c"{shift=-4} "d")"}},
         {"super and subscript", {"\\super a\\nosupersub b\\sub c\\nosupersub d", R"(P "a"{sup} "b" "c"{sub} "d")"}},
         {"size and font", {"\\fs40 big\\f1\\fs21 mono\\f0\\fs24 plain", R"(P "big"{pt=20} "mono"{font=Courier New,pt=10.5} "plain")"}},
         {"unknown font number keeps the default", {"\\f9 x", R"(P "x")"}},
@@ -104,7 +116,7 @@ void TestRtfReader::characterFormats_data()
         {"colour index past the table", {"\\cf99 x", R"(P "x")"}},
         {"plain resets", {"\\b\\i\\ul\\strike\\fs40\\cf1\\super x\\plain y", R"(P "x"{pt=20,b,i,u=1,s,fg=#ff0000,sup} "y")"}},
         {"groups restore", {"{\\b a{\\i b}c}d", R"(P "a"{b} "b"{b,i} "c"{b} "d")"}},
-        {"hidden text is dropped", {"a{\\v hidden}b", R"(P "ab")"}},
+        {"hidden text is kept, dotted", {"a{\\v hidden}{\\v\\uldb both}b", R"(P "a" "hidden"{u=3,hidden} "both"{u=3,hidden,ul=6} "b")"}},
         {"capitals", {"\\caps a\\caps0\\scaps b", R"(P "a"{caps=1} "b"{caps=3})"}},
     });
 }
@@ -144,7 +156,7 @@ void TestRtfReader::paragraphs_data()
          {"\\li100000000\\ri-100000000\\fi-2147483648\\sb100000000\\sa-5 a\\par\\pard\\sl-2147483648 b\\par\\pard\\sl2147483647 c",
           "P[li=2112,ri=-2112,fi=-2112,sb=2112] \"a\"\nP[lh=2:2112] \"b\"\nP[lh=3:2112] \"c\""}},
         {"font sizes within what a font can have", {"\\fs100000 a\\fs0 b", "P \"a\"{pt=1638} \"b\"{pt=1}"}},
-        {"old list numbering definitions are not text", {"{\\*\\pnseclvl1\\pnucrm{\\pntxta .}}{\\pn\\pnlvlblt{\\pntxtb B}}x", "P \"x\""}},
+        {"old list numbering definitions are not text", {"{\\*\\pnseclvl1\\pnucrm{\\pntxta .}}{\\pn\\pnlvlblt{\\pntxtb B}}x", "P[li=-40,fi=24,list=1:-1:1] \"x\""}},
     });
 }
 
@@ -242,11 +254,27 @@ void TestRtfReader::lists_data()
                                                          "P[li=48,fi=-24,tabs=24] \"1.\\ta\""}},
         {"list item in a table cell", {"x\\par\\trowd\\cellx3000\\pard\\intbl\\ls2\\li720\\fi-360{\\listtext \\bullet\\tab}c\\cell\\row\\pard y",
                                        "P \"x\"\nT 1x1 [ P[li=8,list=1:-1:1] \"c\" ]\nP \"y\""}},
+        {"private-use bullets of symbol fonts in list text",
+         {"\\pard\\ls9{\\listtext\\u-3913 ?\\tab}a\\par\\pard\\ls9{\\listtext\\u-3929 ?\\tab}b",
+          QStringLiteral("P \"\u2022\\ta\"\nP \"\u25AA\\tb\"")}},
+        {"uc1 list text keeps the tab after its unicode character",
+         {"\\uc1\\pard\\ls9{\\listtext\\tab \\u8226 \\tab}a", QStringLiteral("P \"\\t\u2022\\ta\"")}},
+        {"old-style numbering carried on", {"\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxta )}}First\\par Second\\par\\pard After",
+                                            "P[li=-40,fi=24,list=1:-4:1] \"First\"\nP[li=-40,fi=24,list=1:-4:1] \"Second\"\nP \"After\""}},
+        {"old-style bullets in a symbol font",
+         {"\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb \\'b7}}\\li720\\fi-360 a\\par{\\pntext\\f1\\'b7\\tab}b",
+          "P[li=8,list=1:-1:1] \"a\"\nP[li=8,list=1:-1:1] \"b\""}},
+        {"old-style numbering gives way to a list table entry",
+         {"\\pard{\\*\\pn\\pnlvlblt{\\pntxtb x}}\\ls1\\li720\\fi-360 a", "P[li=8,list=1:-4:1] \"a\""}},
+        {"list override with a level of its own",
+         {"{\\*\\listoverridetable{\\listoverride\\listid10\\listoverridecount1{\\lfolevel\\listoverrideformat"
+          "{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}}}\\ls6}}\\pard\\ls6\\li720\\fi-360 a\\par\\pard\\ls6\\ilvl1\\li1440\\fi-360 b",
+          "P[li=8,list=1:-1:1] \"a\"\nP[li=16,list=2:-5:2] \"b\""}},
         {"tab stops of a list item from its text's start", {"\\pard\\ls1\\li720\\fi-360\\tx720\\tqr\\tx4320 {\\listtext 1.\\tab}a\\tab b",
                                                             "P[li=8,tabs=240r,list=1:-4:1] \"a\\tb\""}},
     };
     for (const auto &row : rows)
-        QTest::newRow(row.first) << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n" + ListTables + row.second.first + "}")
+        QTest::newRow(row.first) << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\n" + ListTables + row.second.first + "}")
                                  << row.second.second;
 }
 
@@ -273,6 +301,92 @@ void TestRtfReader::listItemLimit()
     QCOMPARE(doc.findBlockByNumber(511).text(), QStringLiteral("x"));
 }
 
+// Paragraph and character styles are kept with their names, and the text that uses
+// them says so; section and table styles are not kept.
+void TestRtfReader::styleSheet()
+{
+    QTextDocument doc;
+    QVERIFY(readRtf(rtfDocument("{\\stylesheet{\\ql\\fs24 Normal;}{\\s1\\qc\\sb240\\b\\fs32\\sbasedon0\\snext0 heading 1;}"
+                                "{\\*\\cs10\\additive Default Paragraph Font;}{\\*\\cs15\\additive\\i\\cf1\\sbasedon10 Emph\\'e4sis;}"
+                                "{\\*\\ts11\\tsrowd Normal Table;}{\\s2\\li720 {\\*\\keycode x}Quote;}}\n"
+                                "\\pard\\s1 Title\\par\\pard\\s2\\li360 Some {\\cs15\\i stressed} words\\par\\pard plain"),
+                    &doc).ok);
+    const QList<DocumentStyle> styles = quelt::rtf::styleSheet(doc);
+    QStringList names;
+    for (const DocumentStyle &s : styles)
+        names << QStringLiteral("%1%2:%3:%4").arg(s.character ? QStringLiteral("cs") : QStringLiteral("s")).arg(s.number).arg(s.name).arg(s.basedOn);
+    QCOMPARE(names, QStringList({QStringLiteral("s0:Normal:-1"), QStringLiteral("s1:heading 1:0"),
+                                 QStringLiteral("cs10:Default Paragraph Font:-1"), QStringLiteral("cs15:Emph\u00E4sis:10"),
+                                 QStringLiteral("s2:Quote:-1")}));
+    QCOMPARE(styles[1].blockFormat.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(styles[1].charFormat.fontWeight(), int(QFont::Bold));
+    QCOMPARE(styles[3].charFormat.foreground().color(), QColor(Qt::red));
+
+    QCOMPARE(describeDocument(doc), QStringLiteral("P[center,sb=16] \"Title\"{pt=16,b}\nP[li=24] \"Some \" \"stressed\"{i,fg=#ff0000} \" words\"\nP \"plain\""));
+    QTextBlock block = doc.begin();
+    QCOMPARE(block.blockFormat().intProperty(ParagraphStyleProperty), 1);
+    block = block.next();
+    QCOMPARE(block.blockFormat().intProperty(ParagraphStyleProperty), 2);
+    QList<int> charStyles;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        charStyles << (it.fragment().charFormat().hasProperty(CharacterStyleProperty) ? it.fragment().charFormat().intProperty(CharacterStyleProperty) : -1);
+    QCOMPARE(charStyles, QList<int>({-1, 15, -1}));
+    QVERIFY(!block.next().blockFormat().hasProperty(ParagraphStyleProperty));
+}
+
+// Plain text as the converter writes it: list markers come from the list level, not
+// from the list text written for readers without lists.
+void TestRtfReader::textOutput_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("expected");
+    const QList<std::pair<const char *, std::pair<QByteArray, QString>>> rows = {
+        {"bullet level over numbered list text", {"\\pard\\ls2{\\listtext 1.\\tab}a\\par", QStringLiteral("\u2022\ta\n")}},
+        {"numbers counted, not copied", {"\\pard\\ls1{\\listtext 7.\\tab}a\\par\\pard\\ls1{\\listtext 7.\\tab}b\\par", "1.\ta\n2.\tb\n"}},
+        {"symbol font square from the level", {"\\pard\\ls2\\ilvl2{\\listtext\\u-3929 ?\\tab}a\\par", QStringLiteral("\u25AA\ta\n")}},
+        {"unknown list keeps its text", {"\\pard\\ls9{\\listtext\\u-3913 ?\\tab}a\\par", QStringLiteral("\u2022\ta\n")}},
+        {"old-style numbering", {"\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxta )}}First\\par Second\\par", "1)\tFirst\n2)\tSecond\n"}},
+        {"old-style numbering from its start, before and after text",
+         {"\\pard{\\*\\pn\\pnlvlbody\\pnlcrm\\pnstart3{\\pntxtb (}{\\pntxta )}}a\\par b\\par", "(iii)\ta\n(iv)\tb\n"}},
+        {"old-style bullet", {"\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb \\'b7}}a\\par{\\pntext\\f1\\'b7\\tab}b\\par",
+                              QStringLiteral("\u2022\ta\n\u2022\tb\n")}},
+        {"old-style numbering starts again after other paragraphs",
+         {"\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}a\\par\\pard b\\par\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}c\\par",
+          "1.\ta\nb\n1.\tc\n"}},
+        {"old-style numbering repeated on every paragraph",
+         {"\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}a\\par\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}b\\par", "1.\ta\n2.\tb\n"}},
+        {"list override starting at five",
+         {"{\\*\\listoverridetable{\\listoverride\\listid10\\listoverridecount1{\\lfolevel\\listoverridestartat\\levelstartat5}\\ls5}}"
+          "\\pard\\ls5 a\\par\\pard\\ls5 b\\par", "5.\ta\n6.\tb\n"}},
+        {"list override with a format of its own",
+         {"{\\*\\listoverridetable{\\listoverride\\listid10\\listoverridecount1{\\lfolevel\\listoverrideformat"
+          "{\\listlevel\\levelnfc4\\levelstartat2{\\leveltext\\'02\\'00);}}}\\ls6}}\\pard\\ls6 a\\par\\pard\\ls6\\ilvl1 b\\par",
+          "b)\ta\na.\tb\n"}},
+        {"nothing after the document's group", {"\\pard a\\par}Trailer{\\b more}", "a\n"}},
+        {"hidden text left out", {"a{\\v hidden}b\\par", "ab\n"}},
+        {"headers, footers and comments after the body under their own rule",
+         {"{\\header \\pard Head\\par}{\\footerl \\pard Foot {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}Body"
+          "{\\*\\atnid JD}{\\*\\atnauthor Jo Doe}\\chatn{\\*\\annotation{\\*\\atnref 1}\\pard A remark}\\par",
+          "Body\n==========\nHead\nFoot 1\n[JD] A remark\n"}},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.first) << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\n" + ListTables + row.second.first + "}")
+                                 << row.second.second;
+}
+
+void TestRtfReader::textOutput()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, expected);
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    TextSink sink(&out);
+    QVERIFY(readRtf(body, sink).ok);
+    QVERIFY(sink.ok());
+    QCOMPARE(QString::fromUtf8(bytes), expected);
+}
+
 void TestRtfReader::text_data()
 {
     addRows({
@@ -292,6 +406,8 @@ void TestRtfReader::text_data()
         {"lone surrogate is replaced", {"\\u-10179?x", QStringLiteral("P \"\uFFFDx\"")}},
         {"out of range unicode is dropped", {"\\u70000?x\\u-40000?y", R"(P "xy")"}},
         {"control characters are not text", {QByteArray("a\x01\x02" "b\\'07c", 9), R"(P "abc")"}},
+        {"nothing after the document's group", {"{\\rtf1\\ansi Body\\par}Trailer", R"(P "Body")"}},
+        {"nothing after the document's group, not even groups", {"{\\rtf1\\ansi Body}{\\rtf1 Again}\\par x", R"(P "Body")"}},
         {"unicode choice reads the unicode part", {"{\\upr{ansi}{\\*\\ud{uni\\u8364?}}}", QStringLiteral("P \"uni\u20AC\"")}},
     });
 }
@@ -337,6 +453,18 @@ void TestRtfReader::codePages_data()
          {QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset128 J;}}\\f1 \x82\\'a0\\'82\xa0}"), QStringLiteral("P \"\u3042\u3042\"{font=J}")}},
         {"lead byte before a group of the same font",
          {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset128 J;}}\\f1 \\'82{\\'a0}}", QStringLiteral("P \"\u3042\"{font=J}")}},
+        {"Mac Japanese document", {"{\\rtf1\\mac\\ansicpg10001 \\'83\\'65\\'83\\'58\\'83\\'67}", QStringLiteral("P \"\u30C6\u30B9\u30C8\"")}},
+        {"Mac Japanese font", {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset78 J;}}\\f1 \\'83\\'65\\'83\\'58\\'83\\'67}",
+                               QStringLiteral("P \"\u30C6\u30B9\u30C8\"{font=J}")}},
+        {"Mac Cyrillic font", {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset89 C;}}\\f1 \\'80\\'e0}", QStringLiteral("P \"\u0410\u0430\"{font=C}")}},
+        {"Mac Greek font", {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset85 G;}}\\f1 \\'e1}", QStringLiteral("P \"\u03B1\"{font=G}")}},
+        {"Mac Central European font", {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset88 E;}}\\f1 \\'87}", QStringLiteral("P \"\u00E1\"{font=E}")}},
+        {"Mac Korean font", {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset79 K;}}\\f1 \\'c7\\'d1}", QStringLiteral("P \"\uD55C\"{font=K}")}},
+        {"KOI8-R document", {"{\\rtf1\\ansi\\ansicpg20866 \\'c1}", QStringLiteral("P \"\u0430\"")}},
+        {"DOS Greek document", {"{\\rtf1\\ansi\\ansicpg737 \\'8e}", QStringLiteral("P \"\u039F\"")}},
+        {"Symbol font shows Greek", {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset2 Symbol;}}{\\f1 abg}}", QStringLiteral("P \"\u03B1\u03B2\u03B3\"{font=Symbol}")}},
+        {"font named Symbol without its charset", {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fnil Symbol;}}{\\f1 \\'b3p}}", QStringLiteral("P \"\u2265\u03C0\"{font=Symbol}")}},
+        {"Symbol font private-use codes", {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset2 Symbol;}}{\\f1\\u-3999 ?\\u-3913 ?}}", QStringLiteral("P \"\u03B1\u2022\"{font=Symbol}")}},
         {"font entries without groups", {"{\\rtf1\\ansi{\\fonttbl\\f0 A;\\f1\\fcharset204 B;}\\f1 \\'e0}", QStringLiteral("P \"\u0430\"{font=B}")}},
     });
 }
@@ -364,6 +492,14 @@ void TestRtfReader::fieldsAndDestinations_data()
         {"unknown words are ignored, their text is kept", {"{\\foo x}\\bar1 y", R"(P "xy")"}},
         {"binary data in a skipped group", {"a{\\*\\blob\\bin4 }}{{}b", R"(P "ab")"}},
         {"object shows its result", {"{\\object\\objemb{\\*\\objclass Paint}{\\objdata 0102}{\\result x}}", R"(P "x")"}},
+        {"destinations written without their star",
+         {"a{*\\themedata 504b0304}{*\\xmlnstbl {\\xmlns1 http://x}}{*\\pnseclvl1\\pnucrm{\\pntxta .}}b", R"(P "ab")"}},
+        {"ignorable destinations without a star",
+         {"a{\\colorschememapping 3c3f}{\\datastore 0105}{\\latentstyles\\lsdstimax376{\\lsdlockedexcept Normal;heading 1;}}"
+          "{\\wgrffmtfilter 2450}{\\xmlnstbl{\\xmlns1 http://x}}{\\themedata 50}{\\rsidtbl \\rsid1}{\\generator Writer}"
+          "{\\bkmkstart m}{\\bkmkend m}{\\pnseclvl1{\\pntxta .}}{\\falt Alt}{\\panose 0101}{\\listpicture x}{\\mmathPr\\mbrkBin0 z}b",
+          R"(P "ab")"}},
+        {"a star that is text stays text", {"{*}a {*b}", R"(P "*a *b")"}},
         {"nested tables are not repeated", {"{\\*\\nesttableprops\\trowd\\cellx1\\nestrow}{\\nonesttables old}x", R"(P "x")"}},
     });
 }
@@ -480,6 +616,10 @@ void TestRtfReader::tables_data()
                               "P\nT 1x1 [ P \"a\" ]\nP\nT 1x1 [ P \"b\" ]\nP \"z\""}},
         {"nested table keeps its text in the outer cell",
          {"\\trowd\\cellx4000\\intbl out\\par\\itap2 in1\\nestcell in2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}\\itap1 \\cell\\row",
+          "P\nT 1x1 [ P \"out\" / P \"in1\" / P \"in2\" / P ]\nP"}},
+        {"nested table written inside its properties",
+         {"\\trowd\\cellx4000\\intbl out\\par{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\pard\\intbl\\itap2 in1\\nestcell in2\\nestcell\\nestrow}"
+          "\\pard\\intbl\\itap1 \\cell\\row",
           "P\nT 1x1 [ P \"out\" / P \"in1\" / P \"in2\" / P ]\nP"}},
         {"cells merged across", {"\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\cellx3000\\intbl ab\\cell\\cell c\\cell\\row",
                                  "P\nT 1x3 [ (1x2) P \"ab\" | ~ | P \"c\" ]\nP"}},
@@ -671,8 +811,8 @@ void TestRtfReader::documents_data()
                                           "P \"Done.\"";
     QTest::newRow("pn lists") << "pn-lists.rtf" << "Calibri 12pt"
                              << "P[sa=13.3333,lh=1:115] \"Shopping\"{pt=11,b} \" list\"{pt=11}\n"
-                                "P[li=48,fi=-24,sa=13.3333,lh=1:115,tabs=24] \"\u2022\\t\"{font=Symbol,pt=11} \"milk\"{pt=11}\n"
-                                "P[li=48,fi=-24,sa=13.3333,lh=1:115,tabs=24] \"\u2022\\t\"{font=Symbol,pt=11} \"eggs\"{pt=11,fg=#ff0000}\n"
+                                "P[li=8,sa=13.3333,lh=1:115,list=1:-1:1] \"milk\"{pt=11}\n"
+                                "P[li=8,sa=13.3333,lh=1:115,list=1:-1:1] \"eggs\"{pt=11,fg=#ff0000}\n"
                                 "P[center,sa=13.3333,lh=1:115] \"\u041F\u0440\u0438\u0432\u0435\u0442\"{font=Arial,pt=11}\n"
                                 "P[center,sa=13.3333,lh=1:115]{pt=11}\n"
                                 "P[center,sa=13.3333,lh=1:115] \"Done\"{pt=11,i,u=1,fg=#004dbb}";

@@ -3,6 +3,8 @@
 
 #include "rtf/rtfreader.h"
 #include "rtf/rtfwriter.h"
+#include "rtf/rtfkept.h"
+#include "rtf/rtfstyles.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -25,6 +27,11 @@ private Q_SLOTS:
     void roundTrip();
     void baseFont_data();
     void baseFont();
+    void keptThroughRoundTrip_data();
+    void keptThroughRoundTrip();
+    void styleSheetWrittenBack();
+    void listNumberTextWrittenBack();
+    void headersFootersAndCommentsWrittenBack();
     void rewriteDocuments_data();
     void rewriteDocuments();
     void encoding();
@@ -369,6 +376,123 @@ void TestRtfWriter::baseFont()
     QCOMPARE(describeDocument(copy), describeDocument(original));
 }
 
+// What the reader keeps that Qt does not show is written back as it was read.
+void TestRtfWriter::keptThroughRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArrayList>("words");
+    QTest::newRow("hidden text") << QByteArray("a{\\v hidden}b{\\v\\uldb both}") << QByteArrayList{"\\v ", "\\uldb\\v "};
+    QTest::newRow("underline kinds")
+        << QByteArray("{\\ulw a}{\\uldb b}{\\ulth c}{\\ulthdash d}{\\ulthdashd e}{\\ulthdashdd f}{\\ulthd g}{\\ulldash h}"
+                      "{\\ulthldash i}{\\ulhwave j}{\\ululdbwave k}{\\ulwave l}{\\uld m}")
+        << QByteArrayList{"\\ulw ", "\\uldb ", "\\ulth ", "\\ulthdash ", "\\ulthdashd ", "\\ulthdashdd ", "\\ulthd ",
+                          "\\ulldash ", "\\ulthldash ", "\\ulhwave ", "\\ululdbwave ", "\\ulwave ", "\\uld "};
+    QTest::newRow("effects and double strike")
+        << QByteArray("{\\shad a}{\\outl b}{\\embo c}{\\impr d}{\\striked1 e}{\\strike f}{\\up6 g}{\\dn4 h}")
+        << QByteArrayList{"\\shad ", "\\outl ", "\\embo ", "\\impr ", "\\striked1 ", "\\strike ", "\\up6 ", "\\dn4 "};
+    QTest::newRow("text box position")
+        << QByteArray("a\\par{\\shp{\\*\\shpinst\\shpleft100\\shptop200\\shpright2000\\shpbottom800\\shpwr2{\\sp{\\sn shapeType}{\\sv 202}}"
+                      "{\\shptxt \\pard box one\\par two\\par}}}{\\shp{\\*\\shpinst\\shpleft0{\\shptxt \\pard next}}}b")
+        << QByteArrayList{"{\\shp{\\*\\shpinst\\shpleft100\\shptop200\\shpright2000\\shpbottom800\\shpwr2{\\sp{\\sn shapeType}{\\sv 202}}"
+                          "{\\shptxt \\pard box one\\par\n\\pard two\\par\n}}}\n{\\shp{\\*\\shpinst\\shpleft0{\\sp{\\sn shapeType}{\\sv 202}}"
+                          "{\\shptxt \\pard next\\par\n}}}\n\\pard b"};
+    QTest::newRow("frame position")
+        << QByteArray("\\pard\\pvpara\\phmrg\\posx1440\\posy0\\absw2000\\dxfrtext180\\qc framed\\par\\pard body")
+        << QByteArrayList{"\\pard\\pvpara\\phmrg\\posx1440\\posy0\\absw2000\\dxfrtext180\\qc framed\\par\n\\pard body"};
+}
+
+void TestRtfWriter::keptThroughRoundTrip()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArrayList, words);
+    QTextDocument original;
+    QVERIFY(readRtf(rtfDocument(body), &original).ok);
+    const QByteArray rtf = writeRtf(original);
+    for (const QByteArray &word : words)
+        QVERIFY2(rtf.contains(word), word.constData());
+    QTextDocument copy;
+    QVERIFY(readRtf(rtf, &copy).ok);
+    QCOMPARE(describeDocument(copy), describeDocument(original));
+}
+
+// The style sheet goes back as it came, and paragraphs and runs name their styles
+// while keeping their own look.
+void TestRtfWriter::styleSheetWrittenBack()
+{
+    QTextDocument original;
+    QVERIFY(readRtf(rtfDocument("{\\stylesheet{\\ql\\fs24 Normal;}{\\s1\\qc\\sb240\\b\\fs32\\sbasedon0\\snext0 heading 1;}"
+                                "{\\*\\cs15\\additive\\i\\cf1 Emphasis;}}\n"
+                                "\\pard\\s1 Title\\par\\pard\\s1\\ql\\b0 Left\\par\\pard Some {\\cs15\\i stressed} words\\par"),
+                    &original).ok);
+    const QByteArray rtf = writeRtf(original);
+    QVERIFY2(rtf.contains("{\\stylesheet\n{\\s0"), rtf.constData());
+    QVERIFY2(rtf.contains("\\sbasedon0\\snext0 heading 1;}"), rtf.constData());
+    QVERIFY2(rtf.contains("{\\*\\cs15\\additive"), rtf.constData());
+    QVERIFY2(rtf.contains("\\pard\\s1\\plain"), rtf.constData());
+    QVERIFY2(rtf.contains("{\\cs15"), rtf.constData());
+
+    QTextDocument copy;
+    QVERIFY(readRtf(rtf, &copy).ok);
+    QCOMPARE(describeDocument(copy), describeDocument(original));
+    QStringList before;
+    QStringList after;
+    for (const DocumentStyle &s : styleSheet(original))
+        before << QString::number(s.number) + s.name;
+    for (const DocumentStyle &s : styleSheet(copy))
+        after << QString::number(s.number) + s.name;
+    QCOMPARE(after, before);
+    QCOMPARE(copy.begin().next().blockFormat().intProperty(ParagraphStyleProperty), 1);
+}
+
+// A list numbered "(1)" or "a)" is written back so, for readers with and without lists.
+void TestRtfWriter::listNumberTextWrittenBack()
+{
+    QTextDocument original;
+    QVERIFY(readRtf(rtfDocument("{\\*\\listtable{\\list{\\listlevel\\levelnfc4{\\leveltext\\'03(\\'00);}}\\listid7}}"
+                                "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}\\pard\\ls1 a\\par\\pard\\ls1 b\\par"),
+                    &original).ok);
+    const QTextList *list = original.begin().textList();
+    QVERIFY(list);
+    QCOMPARE(list->itemText(original.begin().next()), QStringLiteral("(b)"));
+    const QByteArray rtf = writeRtf(original);
+    QVERIFY2(rtf.contains("{\\leveltext\\'03(\\'00);}{\\levelnumbers\\'02;}"), rtf.constData());
+    QVERIFY2(rtf.contains("{\\listtext\\pard\\plain (b)\\tab}"), rtf.constData());
+    QTextDocument copy;
+    QVERIFY(readRtf(rtf, &copy).ok);
+    QVERIFY(copy.begin().textList());
+    QCOMPARE(copy.begin().textList()->itemText(copy.begin()), QStringLiteral("(a)"));
+}
+
+// Headers, footers and comments are not shown, but kept: written back where an RTF
+// reader finds them, without the words that named the first file's fonts or colours.
+void TestRtfWriter::headersFootersAndCommentsWrittenBack()
+{
+    QTextDocument original;
+    QVERIFY(readRtf(rtfDocument("{\\header \\pard\\qc\\f1\\cf2 Head\\par}{\\footerf \\pard Foot {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}"
+                                "Body{\\*\\atnid JD}{\\*\\atnauthor Jo Doe}\\chatn{\\*\\annotation{\\*\\atnref 1}\\pard A remark}"
+                                " goes on\\par Second\\par"),
+                    &original).ok);
+    QCOMPARE(describeDocument(original), QStringLiteral("P \"Body goes on\"\nP \"Second\""));
+    const QByteArray rtf = writeRtf(original);
+    QVERIFY2(rtf.contains("{\\header \\pard \\qc Head\\par }"), rtf.constData());
+    QVERIFY2(rtf.contains("{\\footerf \\pard Foot {\\field {\\*\\fldinst PAGE}{\\fldrslt 1}}\\par }"), rtf.constData());
+    QVERIFY2(rtf.contains("{\\*\\atnid JD}{\\*\\atnauthor Jo Doe}\\chatn{\\*\\annotation {\\*\\atnref 1}\\pard A remark}\\par"),
+             rtf.constData());
+
+    QTextDocument copy;
+    QVERIFY(readRtf(rtf, &copy).ok);
+    QCOMPARE(describeDocument(copy), describeDocument(original));
+    QStringList parts;
+    for (const KeptPart &p : keptHeaders(copy))
+        parts << QString::fromLatin1(p.word) + u'=' + p.text;
+    for (const KeptPart &p : keptComments(copy))
+        parts << QString::fromLatin1(p.word) + u'=' + p.initials + u'/' + p.author + u'/' + p.text;
+    QCOMPARE(parts, QStringList({QStringLiteral("header=Head"), QStringLiteral("footerf=Foot 1"),
+                                 QStringLiteral("annotation=JD/Jo Doe/A remark")}));
+    QCOMPARE(copy.begin().blockFormat().property(CommentsProperty).toList(), QVariantList({0}));
+    QVERIFY(!copy.begin().next().blockFormat().hasProperty(CommentsProperty));
+}
+
 void TestRtfWriter::rewriteDocuments_data()
 {
     QTest::addColumn<QString>("path");
@@ -474,7 +598,8 @@ void TestRtfWriter::notesWrittenAsNotes()
     QVERIFY2(model.contains(QStringLiteral("P[notes]")), qPrintable(model));
 
     const QByteArray rtf = writeRtf(original);
-    QVERIFY2(rtf.contains("\\chftn }{\\footnote\n\\pard"), rtf.constData());
+    // Each note starts from the base font, so that other programs show it in it.
+    QVERIFY2(rtf.contains("\\chftn }{\\footnote\\pard\\plain\\f0\\fs"), rtf.constData());
     QVERIFY(rtf.contains("\\aftnnrlc")); // endnotes numbered i, ii, iii as they were
     QVERIFY(rtf.contains("{\\footnote\\ftnalt"));
     QCOMPARE(rtf.count("{\\footnote"), 2);
