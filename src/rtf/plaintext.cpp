@@ -25,7 +25,7 @@ QString listMarker(const QTextBlock &block)
     const QTextList *list = block.textList();
     if (!list)
         return {};
-    return listMarkerText(list->format().style(), list->itemNumber(block) + 1);
+    return listMarkerText(listShapeOf(list->format()), list->itemNumber(block) + 1);
 }
 
 // The part of a paragraph inside the range, as one line (or several, where the

@@ -138,6 +138,12 @@ void appendListTables(QByteArray &out, const QList<ListShape> &shapes)
     out += "}\n";
 }
 
+ListShape listShapeOf(const QTextListFormat &format)
+{
+    return ListShape{format.style(), format.numberPrefix(),
+                     format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix() : QStringLiteral(".")};
+}
+
 QString listMarkerText(const ListShape &shape, int number)
 {
     switch (shape.style) {

@@ -45,6 +45,10 @@ struct ListShape {
     QString suffix = QStringLiteral(".");
 };
 
+// The shape of a list in the document; Qt puts a '.' after the number unless the
+// list says otherwise.
+ListShape listShapeOf(const QTextListFormat &format);
+
 // \listtable and \listoverridetable with one list per shape: list n (from 1) has
 // \listid n and \ls n, its nine levels all of that shape.
 void appendListTables(QByteArray &out, const QList<ListShape> &shapes);

@@ -208,11 +208,7 @@ void Writer::collectTables()
     }
     for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
         if (const QTextList *list = block.textList(); list && !m_listNumbers.contains(list)) {
-            const QTextListFormat format = list->format();
-            // Qt puts a '.' after the number unless the list says otherwise.
-            m_listStyles.append(ListShape{format.style(), format.numberPrefix(),
-                                          format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix()
-                                                                                            : QStringLiteral(".")});
+            m_listStyles.append(listShapeOf(list->format()));
             m_listItems.append(0);
             m_listNumbers.insert(list, int(m_listStyles.size()));
         }
