@@ -34,14 +34,21 @@ if [[ $(id -u) -eq 0 ]]; then
   as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
 
-# A display of its own: Xvfb picks a free number and tells it.
+# A display of its own: Xvfb picks a free number and tells it. It must not reset when
+# its last client goes (the killed program), or the next start finds no display.
 exec 5> "$work/display"
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset > "$work/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 
-fail() { echo "FAIL: $*" >&2; ls -laR "$recovery" >&2 || true; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  ls -laR "$recovery" >&2 || true
+  echo "-- what the program printed:" >&2
+  cat "$work/program.log" >&2 || true
+  exit 1
+}
 
 start_program() {
   "${as_user[@]}" env -i DISPLAY="$DISPLAY" HOME="$work/home" XDG_STATE_HOME="$state" \
