@@ -29,10 +29,11 @@ struct Run {
     QByteArray err;
 };
 
-Run runTool(const QStringList &arguments)
+// Runs a program to its end (at most 30 s) and keeps what it said.
+Run runProgram(const QString &program, const QStringList &arguments)
 {
     QProcess process;
-    process.start(QStringLiteral(QUELT_RTF_TOOL), arguments);
+    process.start(program, arguments);
     Run run;
     if (!process.waitForFinished(30000)) {
         process.kill();
@@ -43,6 +44,11 @@ Run runTool(const QStringList &arguments)
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+Run runTool(const QStringList &arguments)
+{
+    return runProgram(QStringLiteral(QUELT_RTF_TOOL), arguments);
 }
 
 // The user the tests run as, or "nobody" when they run as root (as CI does): a
@@ -77,19 +83,8 @@ Run runStaged(const Stage &stage, const QStringList &arguments, qint64 fileSizeL
     command << arguments;
     // A file grown past the cap raises SIGXFSZ; ignored, the write fails instead, as
     // on a full disk.
-    QProcess process;
     const QStringList script{QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; exec \"$@\""), QStringLiteral("sh")};
-    process.start(QStringLiteral("sh"), script + command);
-    Run run;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return runProgram(QStringLiteral("sh"), script + command);
 }
 
 QString fixture(const char *name)
