@@ -21,7 +21,11 @@ namespace quelt {
 
 BrowserControl::BrowserControl(Prompts &prompts, DialogHost *dialogs, QWidget *parent) : QWebEngineView(parent)
 {
-    auto *page = new ViewerPage(prompts, this);
+    // A profile of the viewer's own (off the record, like the engine's default), so
+    // that every download it asks about is this page's: the engine's request can name
+    // a page that is already gone, and asking it for its page then crashes.
+    auto *profile = new QWebEngineProfile(this);
+    auto *page = new ViewerPage(profile, prompts, this);
     setPage(page);
     m_downloads = new DownloadOffer(page, dialogs, [this](const QString &text) { showStatus(text); });
     page->setUrlRequestInterceptor(new RequestGuard(
@@ -64,6 +68,12 @@ BrowserControl::BrowserControl(Prompts &prompts, DialogHost *dialogs, QWidget *p
         reload();
     });
     m_status->hide();
+}
+
+BrowserControl::~BrowserControl()
+{
+    // The page goes before its profile.
+    delete page();
 }
 
 void BrowserControl::Navigate(const QString &address)

@@ -24,6 +24,7 @@ class BrowserControl : public QWebEngineView {
     Q_OBJECT
 public:
     BrowserControl(Prompts &prompts, DialogHost *dialogs, QWidget *parent = nullptr);
+    ~BrowserControl() override;
 
     // Loads an address as typed or as a file dialog returned it. A web view needs
     // a URL, so a file path becomes a local page and a bare host name gets the web

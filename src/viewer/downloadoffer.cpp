@@ -23,12 +23,12 @@ QUrl comparable(const QUrl &url)
 } // namespace
 
 DownloadOffer::DownloadOffer(QWebEnginePage *page, DialogHost *dialogs, StatusSink status)
-    : QObject(page), m_page(page), m_dialogs(dialogs), m_status(std::move(status))
+    : QObject(page), m_dialogs(dialogs), m_status(std::move(status))
 {
-    // The profile may serve other pages; each answers only for its own downloads.
-    // A request left unanswered is cancelled by the engine.
+    // The page's profile is its own (browsercontrol.cpp), so every request it asks
+    // about comes from this page. A request left unanswered is cancelled by the engine.
     connect(page->profile(), &QWebEngineProfile::downloadRequested, this, [this](QWebEngineDownloadRequest *download) {
-        if (download->page() == m_page && download->state() == QWebEngineDownloadRequest::DownloadRequested)
+        if (download->state() == QWebEngineDownloadRequest::DownloadRequested)
             requested(download);
     });
 }

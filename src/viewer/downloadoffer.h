@@ -51,7 +51,6 @@ private:
     void offer(QWebEngineDownloadRequest *download);
     void follow(QWebEngineDownloadRequest *download);
 
-    QWebEnginePage *m_page;
     DialogHost *m_dialogs;
     StatusSink m_status;
     QList<QUrl> m_navigation; // the user's navigation and its redirects, while it lasts

@@ -11,7 +11,8 @@
 
 namespace quelt {
 
-ViewerPage::ViewerPage(Prompts &prompts, QObject *parent) : QWebEnginePage(parent), m_prompts(prompts)
+ViewerPage::ViewerPage(QWebEngineProfile *profile, Prompts &prompts, QObject *parent)
+    : QWebEnginePage(profile, parent), m_prompts(prompts)
 {
     QWebEngineSettings *s = settings();
     // Local pages come from the viewer's local page server; nothing may load file:.

@@ -21,7 +21,7 @@ class Prompts;
 class ViewerPage : public QWebEnginePage {
     Q_OBJECT
 public:
-    ViewerPage(Prompts &prompts, QObject *parent = nullptr);
+    ViewerPage(QWebEngineProfile *profile, Prompts &prompts, QObject *parent = nullptr);
 
     // Schemes the engine shows itself.
     static bool showsItself(const QString &scheme);

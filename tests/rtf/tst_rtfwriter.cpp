@@ -489,7 +489,7 @@ void TestRtfWriter::headersFootersAndCommentsWrittenBack()
         parts << QString::fromLatin1(p.word) + u'=' + p.initials + u'/' + p.author + u'/' + p.text;
     QCOMPARE(parts, QStringList({QStringLiteral("header=Head"), QStringLiteral("footerf=Foot 1"),
                                  QStringLiteral("annotation=JD/Jo Doe/A remark")}));
-    QCOMPARE(copy.begin().blockFormat().property(CommentsProperty).toList(), QVariantList({0}));
+    QCOMPARE(copy.begin().blockFormat().property(CommentsProperty).toList(), QVariantList{QVariant(0)});
     QVERIFY(!copy.begin().next().blockFormat().hasProperty(CommentsProperty));
 }
 
