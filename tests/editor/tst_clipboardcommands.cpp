@@ -1,3 +1,4 @@
+#include "editorinput.h"
 #include "framefixture.h"
 
 #include <QClipboard>
@@ -22,12 +23,6 @@ void run(frmEditor *e, const char *item)
     QAction *action = e->findChild<QAction *>(QString::fromLatin1(item));
     QVERIFY2(action && action->isEnabled(), item);
     action->trigger();
-}
-
-void select(RichTextBox *rtf, int start, int length)
-{
-    rtf->setSelStart(start);
-    rtf->setSelLength(length);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "editorinput.h"
 #include "framefixture.h"
 
 #include "editor/toolbarcommands.h"
@@ -20,22 +21,6 @@ void fillMixed(RichTextBox *rtf)
     rtf->setSelStart(6);
     rtf->setSelLength(4);
     rtf->setSelBold(true);
-}
-
-void select(RichTextBox *rtf, int start, int length)
-{
-    rtf->setSelStart(start);
-    rtf->setSelLength(length);
-}
-
-int pressed(frmEditor *e, const char *key)
-{
-    return e->Toolbar1->Buttons(QString::fromLatin1(key)).Value();
-}
-
-void click(frmEditor *e, const char *key)
-{
-    e->Toolbar1->Buttons(QString::fromLatin1(key)).action()->trigger();
 }
 
 } // namespace

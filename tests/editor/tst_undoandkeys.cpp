@@ -1,6 +1,7 @@
 // Editing as the user meets it: one undo step for each command, the toolbar's
 // buttons after undo and redo, the text control's formatting keys, and the keys
 // that open the pop-up menu.
+#include "editorinput.h"
 #include "framefixture.h"
 #include "phonephotos.h"
 #include "testfiles.h"
@@ -14,22 +15,6 @@
 using namespace quelt;
 
 namespace {
-
-void select(RichTextBox *rtf, int start, int length)
-{
-    rtf->setSelStart(start);
-    rtf->setSelLength(length);
-}
-
-int pressed(frmEditor *e, const char *key)
-{
-    return e->Toolbar1->Buttons(QString::fromLatin1(key)).Value();
-}
-
-void click(frmEditor *e, const char *key)
-{
-    e->Toolbar1->Buttons(QString::fromLatin1(key)).action()->trigger();
-}
 
 // All the user sees of the document: its text with every format, the back colour and
 // the base font.
