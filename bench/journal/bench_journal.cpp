@@ -23,8 +23,14 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -115,6 +121,38 @@ Stalls typeInBursts(QTextEdit &rtf, const quelt::RecoveryJournal *journal)
     return stalls;
 }
 
+long minorFaults()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// What one copy-on-write fault costs on this machine: pages written once before a
+// fork and once while a child shares them. Virtual machines whose page tables the
+// host keeps pay far more per fault than a desktop does.
+double copyOnWriteFaultUs()
+{
+    constexpr std::size_t kPages = 8192;
+    const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    std::vector<char> buffer(kPages * page, 1);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    if (child < 0)
+        return -1;
+    QElapsedTimer t;
+    t.start();
+    for (std::size_t i = 0; i < kPages; ++i)
+        buffer[i * page] = 2;
+    const double us = t.nsecsElapsed() / 1e3 / kPages;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return us;
+}
+
 const char *verdict(double ms)
 {
     return ms <= 50.0 ? "met" : "MISSED";
@@ -201,6 +239,15 @@ int main(int argc, char **argv)
     // the writing process until either writes to them.
     bool copying = true;
     store.write(copy, *doc, [&copying](bool) { copying = false; });
+    // The first key press after the fork writes to the pages that the layout of every
+    // later paragraph lives on, each a copy-on-write fault while the writer shares it.
+    const long faultsBefore = minorFaults();
+    QElapsedTimer firstKey;
+    firstKey.start();
+    QTest::keyClick(&rtf, Qt::Key_D);
+    QCoreApplication::processEvents();
+    const double firstKeyMs = msSince(firstKey);
+    const long firstKeyFaults = minorFaults() - faultsBefore;
     const Figures duringWrite = figuresOf(typeKeys(rtf, std::max(1, keys / 5)));
     const bool stillCopying = copying;
     while (copying)
@@ -247,6 +294,10 @@ int main(int argc, char **argv)
     std::printf("  the journal's own work per change  %.3f us\n", journalPerChangeUs);
     std::printf("  while a copy is written %7.2f / %7.2f ms (of %d keys%s)\n", duringWrite.median, duringWrite.worst,
                 std::max(1, keys / 5), stillCopying ? ", all during the write" : ", the write ended first");
+    const double faultUs = copyOnWriteFaultUs();
+    std::printf("  first key press after the fork %7.2f ms, %ld page faults; one copy-on-write fault costs %.2f us "
+                "here (%.1f ms of that key press)\n",
+                firstKeyMs, firstKeyFaults, faultUs, firstKeyFaults * faultUs / 1e3);
     std::printf("journal write (median / worst of %zu):\n", snapshot.size());
     std::printf("  window held up (fork)  %7.2f / %7.2f ms (target <= 50 ms: %s)   ratio to clone %.4f\n",
                 snap.median, snap.worst, verdict(snap.worst), snap.worst / cloneMs);
