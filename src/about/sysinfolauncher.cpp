@@ -1,6 +1,6 @@
 #include "about/sysinfolauncher.h"
 
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "platform/programs.h"
 #include "platform/prompts.h"
 

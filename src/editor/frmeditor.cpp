@@ -11,7 +11,7 @@
 #include "editor/formatcommands.h"
 #include "editor/settingsstore.h"
 #include "editor/toolbarcommands.h"
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "platform/colorvalue.h"
 #include "platform/policies.h"
 #include "platform/services.h"

@@ -1,6 +1,6 @@
 #include "platform/printer.h"
 
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "rtf/documentpdf.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "platform/programs.h"
 
-#include "platform/failure.h"
+#include "core/failure.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -1,7 +1,7 @@
 #include "platform/richtextbox.h"
 
 #include "platform/clipboard.h"
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "platform/colorvalue.h"
 #include "platform/printer.h"
 #include "platform/twips.h"
