@@ -80,7 +80,7 @@ frmEditor::frmEditor(EditorHost &host, QWidget *parent)
     targets.copy = [this] { mnuCopy_Click(); };
     targets.paste = [this] { mnuPaste_Click(); };
     targets.find = [this] { mnuFind_Click(); };
-    ToolbarCommands::build(*Toolbar1, targets);
+    ToolbarCommands::build(*Toolbar1);
     m_toolbar = std::make_unique<ToolbarCommands>(*Toolbar1, *Rtf, std::move(targets));
     connect(Toolbar1, &Toolbar::ButtonClick, this, &frmEditor::Toolbar1_ButtonClick);
     connect(Rtf, &RichTextBox::SelChange, this, &frmEditor::Rtf_SelChange);
