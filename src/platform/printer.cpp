@@ -1,6 +1,7 @@
 #include "platform/printer.h"
 
 #include "core/failure.h"
+#include "rtf/documentfile.h"
 #include "rtf/documentpdf.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QProgressDialog>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTextDocument>
 #include <QThread>
@@ -204,18 +204,19 @@ QString finish(const rtf::PdfOutcome &outcome)
 QString printToFile(const QTextDocument &doc, const QPrinter &printer, QWidget *owner)
 {
     const QString name = printer.outputFileName();
-    auto file = std::make_unique<QSaveFile>(name);
-    if (!file->open(QIODevice::WriteOnly))
-        refused(QStringLiteral("cannot write %1: %2").arg(name, file->errorString()));
-    const rtf::PdfOutcome outcome = writeOnWorker(rtf::pageCopy(doc), *file, pageOf(printer), sheetsForFile(printer), owner);
+    // Saved as documents are: the file is replaced only once the whole PDF is written,
+    // so a cancelled or failed print leaves it as it was.
+    rtf::PdfOutcome outcome;
+    const rtf::FileResult saved = rtf::saveFile(name, [&](QIODevice &file) {
+        outcome = writeOnWorker(rtf::pageCopy(doc), file, pageOf(printer), sheetsForFile(printer), owner);
+        return outcome.ok();
+    });
     if (!outcome.error.isEmpty())
         refused(QStringLiteral("cannot write %1: %2").arg(name, outcome.error));
-    if (outcome.cancelled) {
-        file->cancelWriting(); // the file stays as it was
+    if (outcome.cancelled)
         return finish(outcome);
-    }
-    if (!file->commit())
-        refused(QStringLiteral("cannot write %1: %2").arg(name, file->errorString()));
+    if (!saved.ok())
+        refused(QStringLiteral("cannot write %1: %2").arg(name, saved.description));
     return finish(outcome);
 }
 
