@@ -1,5 +1,6 @@
 #include "platform/machineregistry.h"
 
+#include "core/appinfo.h"
 #include "platform/programs.h"
 
 #include <QDir>
@@ -144,7 +145,7 @@ MachineRegistry::Config MachineRegistry::defaultConfig()
 {
     // Fixed system folders only: a program found through the user's PATH (which may
     // name the working folder) is not one the machine's store vouches for.
-    return {QStringLiteral("/etc/quelt-editor/machine.reg"),
+    return {QStringLiteral("/etc/%1/machine.reg").arg(QLatin1String(kProgramName)),
             {QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin"), QStringLiteral("/bin")},
             systemInformationProgramNames()};
 }

@@ -1,5 +1,6 @@
 #include "platform/printer.h"
 
+#include "core/appinfo.h"
 #include "core/failure.h"
 #include "rtf/documentfile.h"
 #include "rtf/documentpdf.h"
@@ -243,7 +244,7 @@ QString printToQueue(const QTextDocument &doc, const QPrinter &printer, QWidget 
         count = cupsAddOption(option.first.constData(), option.second.constData(), count, &options);
     const QByteArray title = printer.docName().toUtf8();
     const int job = cupsPrintFile(queue.constData(), QFile::encodeName(pdf->fileName()).constData(),
-                                  title.isEmpty() ? "QueltEditor" : title.constData(), count, options);
+                                  title.isEmpty() ? kApplicationName : title.constData(), count, options);
     cupsFreeOptions(count, options);
     // The print system has its own copy of the file once it has taken the job.
     if (job == 0)
