@@ -113,9 +113,6 @@ EditorContext frmEditor::context()
     return EditorContext{*this, m_host, m_services, *Rtf, frmEditorCD};
 }
 
-const SettingsBag &frmEditor::settingsBag() const { return m_settings->bag(); }
-const QByteArray &frmEditor::settingsImage() const { return m_settings->image(); }
-
 QString frmEditor::AppPath() const
 {
     const QString folder = QDir::toNativeSeparators(m_services.applicationFolder());
