@@ -27,7 +27,7 @@ struct ButtonRow {
     Target target = nullptr;
     ReadFormat read = nullptr;
     WriteFormat write = nullptr;
-    std::optional<Alignment> alignment;
+    std::optional<Alignment> alignment = std::nullopt;
 
     bool separator() const { return *key == 0; }
     bool hasCommand() const { return target || read || alignment; }
