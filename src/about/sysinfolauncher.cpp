@@ -1,6 +1,7 @@
 #include "about/sysinfolauncher.h"
 
-#include "platform/failure.h"
+#include "core/failure.h"
+#include "platform/machineregistry.h"
 #include "platform/programs.h"
 #include "platform/prompts.h"
 
@@ -10,10 +11,6 @@ namespace quelt {
 
 namespace {
 
-const char *const kMsinfoKey = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO";
-const char *const kMsinfoPathValue = "PATH";
-const char *const kMsinfoLocationKey = "SOFTWARE\\Microsoft\\Shared Tools Location";
-const char *const kMsinfoLocationValue = "MSINFO";
 constexpr quint32 kBufferSize = 1024;
 
 // The general formatting of a hexadecimal literal "&h<digits>": its value in decimal,
@@ -99,22 +96,14 @@ void SysInfoLauncher::StartSysInfo()
 {
     try {
         QString path;
-        if (!GetKeyValue(reg::HKEY_LOCAL_MACHINE, QLatin1String(kMsinfoKey), QLatin1String(kMsinfoPathValue), path)) {
+        if (!lookUp(kSysInfoProgramLookUp, path)) {
             QString folder;
-            if (!GetKeyValue(reg::HKEY_LOCAL_MACHINE, QLatin1String(kMsinfoLocationKey),
-                             QLatin1String(kMsinfoLocationValue), folder)) {
+            if (!lookUp(kSysInfoFolderLookUp, folder)) {
                 showUnavailable();
                 return;
             }
             // The folder holds the program under its own name.
-            path.clear();
-            for (const QString &name : m_programNames) {
-                const QString candidate = folder + QLatin1Char('/') + name;
-                if (ordinaryFileExists(candidate)) {
-                    path = candidate;
-                    break;
-                }
-            }
+            path = findProgram(m_programNames, {folder});
             if (path.isEmpty()) {
                 showUnavailable();
                 return;
@@ -124,6 +113,11 @@ void SysInfoLauncher::StartSysInfo()
     } catch (const Failure &) {
         showUnavailable();
     }
+}
+
+bool SysInfoLauncher::lookUp(const RegistryLookUp &lookUp, QString &value)
+{
+    return GetKeyValue(reg::HKEY_LOCAL_MACHINE, QLatin1String(lookUp.key), QLatin1String(lookUp.value), value);
 }
 
 void SysInfoLauncher::showUnavailable()

@@ -8,6 +8,7 @@
 namespace quelt {
 
 class Prompts;
+struct RegistryLookUp;
 
 // Finds the machine's system-information program through the registry and starts it.
 class SysInfoLauncher {
@@ -26,6 +27,7 @@ public:
     void StartSysInfo();
 
 private:
+    bool lookUp(const RegistryLookUp &lookUp, QString &value);
     void showUnavailable();
 
     Registry &m_registry;

@@ -2,16 +2,17 @@
 
 #include "app/frameviewerhost.h"
 #include "editor/editorhost.h"
+#include "editor/frmeditor.h"
 #include "platform/menubuilder.h"
 #include "platform/services.h"
 
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QPointer>
 
 class QAction;
 class QMdiArea;
 class QMenu;
-class QMdiSubWindow;
 
 namespace quelt {
 

@@ -2,7 +2,7 @@
 
 #include "editor/editorhost.h"
 #include "editor/frmeditor.h"
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "platform/prompts.h"
 #include "platform/recoverystore.h"
 

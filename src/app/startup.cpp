@@ -37,7 +37,7 @@ int runApplication(int &argc, char **argv, const std::function<void(MDIEditor &)
         print(stdout, usageText());
         return 0;
     case CommandLine::Request::Version:
-        print(stdout, versionText(QStringLiteral("quelt-editor")));
+        print(stdout, versionText(QLatin1String(kProgramName)));
         return 0;
     default:
         break;
@@ -51,11 +51,11 @@ int runApplication(int &argc, char **argv, const std::function<void(MDIEditor &)
     QApplication::setApplicationName(QLatin1String(kApplicationName));
     QApplication::setApplicationVersion(QLatin1String(kApplicationVersion));
     // The desktop entry that stands for this program, for the window manager's icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("quelt-editor"));
+    QGuiApplication::setDesktopFileName(QLatin1String(kProgramName));
     // Qt has taken its own options (-platform, -style, ...) out of the arguments.
     const CommandLine line = parseCommandLine(QApplication::arguments(), QDir::currentPath());
     if (line.request == CommandLine::Request::BadOption) {
-        print(stderr, QStringLiteral("quelt-editor: unrecognised option '%1'\n").arg(line.badOption) + usageText());
+        print(stderr, QStringLiteral("%1: unrecognised option '%2'\n").arg(QLatin1String(kProgramName), line.badOption) + usageText());
         return 2;
     }
     // The showcase's pictures are decoded while the frame is being built.

@@ -9,13 +9,6 @@
 
 namespace quelt {
 
-namespace {
-
-// Commands whose implementation has not landed yet stay visible but disabled.
-constexpr bool kPending = false;
-
-} // namespace
-
 void frmEditor::buildMenus()
 {
     EditorMenus &m = menus;

@@ -1,6 +1,6 @@
 #include "editor/editorsettings.h"
 
-#include "platform/failure.h"
+#include "core/failure.h"
 
 // The settings value of an editor window and its keys in the settings bag.
 

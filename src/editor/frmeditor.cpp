@@ -11,7 +11,7 @@
 #include "editor/formatcommands.h"
 #include "editor/settingsstore.h"
 #include "editor/toolbarcommands.h"
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "platform/colorvalue.h"
 #include "platform/policies.h"
 #include "platform/services.h"
@@ -80,7 +80,7 @@ frmEditor::frmEditor(EditorHost &host, QWidget *parent)
     targets.copy = [this] { mnuCopy_Click(); };
     targets.paste = [this] { mnuPaste_Click(); };
     targets.find = [this] { mnuFind_Click(); };
-    ToolbarCommands::build(*Toolbar1, targets);
+    ToolbarCommands::build(*Toolbar1);
     m_toolbar = std::make_unique<ToolbarCommands>(*Toolbar1, *Rtf, std::move(targets));
     connect(Toolbar1, &Toolbar::ButtonClick, this, &frmEditor::Toolbar1_ButtonClick);
     connect(Rtf, &RichTextBox::SelChange, this, &frmEditor::Rtf_SelChange);
@@ -112,9 +112,6 @@ EditorContext frmEditor::context()
 {
     return EditorContext{*this, m_host, m_services, *Rtf, frmEditorCD};
 }
-
-const SettingsBag &frmEditor::settingsBag() const { return m_settings->bag(); }
-const QByteArray &frmEditor::settingsImage() const { return m_settings->image(); }
 
 QString frmEditor::AppPath() const
 {

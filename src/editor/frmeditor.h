@@ -108,9 +108,6 @@ public:
     // Shows a kept copy as this window's unsaved text (fails as LoadFile does).
     void restoreDocument(const RecoveryStore::KeptCopy &kept);
 
-    const SettingsBag &settingsBag() const;
-    const QByteArray &settingsImage() const;
-
 public Q_SLOTS:
     // File and Edit commands.
     void mnuNew_Click();

@@ -1,7 +1,7 @@
 #include "editor/settingsstore.h"
 
 #include "editor/frmeditor.h"
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "platform/policies.h"
 #include "platform/services.h"
 #include "platform/settingsfile.h"

@@ -38,9 +38,6 @@ public:
     // The window's look as settings.
     EditorSettings capture() const;
 
-    const SettingsBag &bag() const { return m_bag; }
-    const QByteArray &image() const { return m_image; }
-
 private:
     EditorContext m_editor;
     SettingsBag m_bag;

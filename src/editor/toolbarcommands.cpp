@@ -3,69 +3,74 @@
 #include "platform/policies.h"
 #include "platform/richtextbox.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace quelt {
 
 namespace {
 
+using Target = std::function<void()> ToolbarTargets::*;
+using ReadFormat = std::optional<bool> (RichTextBox::*)() const;
+using WriteFormat = void (RichTextBox::*)(std::optional<bool>);
+
+// One button and everything its key stands for: the tooltip, the picture (its file
+// and its place in the image list) and what a click does: run a command of another
+// group, toggle a format of the selection (shown pressed while the selection has
+// it), or align the selected paragraphs (pressed while they are aligned so). A
+// button that does none of these is drawn greyed. A row without a key is a separator.
 struct ButtonRow {
-    const char *key; // "" for a separator
-    const char *toolTip;
-    bool greyed = false; // drawn inactive whatever the targets
+    const char *key = "";
+    const char *toolTip = "";
+    const char *picture = "";
+    int imageIndex = -1;
+    Target target = nullptr;
+    ReadFormat read = nullptr;
+    WriteFormat write = nullptr;
+    std::optional<Alignment> alignment = std::nullopt;
+
+    bool separator() const { return *key == 0; }
+    bool hasCommand() const { return target || read || alignment; }
 };
 
-// Left to right. Each push button's picture has the key of the button.
+// Left to right.
 const ButtonRow kButtons[] = {
-    {"New", "New"},
-    {"Open", "Open"},
-    {"Save", "Save"},
-    {"", ""},
-    {"Print", "Print"},
-    {"Mail", "Send"},
-    {"", ""},
-    {"Cut", "Cut"},
-    {"Copy", "Copy"},
-    {"Paste", "Paste"},
-    {"Delete", "Delete", true},
-    {"", ""},
-    {"Find", "Find"},
-    {"", ""},
-    {"Bold", "Bold"},
-    {"Italic", "Italic"},
-    {"Underline", "Underline"},
-    {"Strike Through", "Strike Through"},
-    {"", ""},
-    {"Align Left", "Align Left"},
-    {"Center", "Center"},
-    {"Align Right", "Align Right"},
-    {"Justify", "Justify", true},
+    {.key = "New", .toolTip = "New", .picture = "new", .imageIndex = 0, .target = &ToolbarTargets::newPage},
+    {.key = "Open", .toolTip = "Open", .picture = "open", .imageIndex = 1, .target = &ToolbarTargets::open},
+    {.key = "Save", .toolTip = "Save", .picture = "save", .imageIndex = 2, .target = &ToolbarTargets::saveAs},
+    {},
+    {.key = "Print", .toolTip = "Print", .picture = "print", .imageIndex = 3, .target = &ToolbarTargets::print},
+    {.key = "Mail", .toolTip = "Send", .picture = "mail", .imageIndex = 17, .target = &ToolbarTargets::mail},
+    {},
+    {.key = "Cut", .toolTip = "Cut", .picture = "cut", .imageIndex = 4, .target = &ToolbarTargets::cut},
+    {.key = "Copy", .toolTip = "Copy", .picture = "copy", .imageIndex = 5, .target = &ToolbarTargets::copy},
+    {.key = "Paste", .toolTip = "Paste", .picture = "paste", .imageIndex = 6, .target = &ToolbarTargets::paste},
+    {.key = "Delete", .toolTip = "Delete", .picture = "delete", .imageIndex = 7},
+    {},
+    {.key = "Find", .toolTip = "Find", .picture = "find", .imageIndex = 8, .target = &ToolbarTargets::find},
+    {},
+    {.key = "Bold", .toolTip = "Bold", .picture = "bold", .imageIndex = 9,
+     .read = &RichTextBox::SelBold, .write = &RichTextBox::setSelBold},
+    {.key = "Italic", .toolTip = "Italic", .picture = "italic", .imageIndex = 10,
+     .read = &RichTextBox::SelItalic, .write = &RichTextBox::setSelItalic},
+    {.key = "Underline", .toolTip = "Underline", .picture = "underline", .imageIndex = 11,
+     .read = &RichTextBox::SelUnderline, .write = &RichTextBox::setSelUnderline},
+    {.key = "Strike Through", .toolTip = "Strike Through", .picture = "strikethrough", .imageIndex = 12,
+     .read = &RichTextBox::SelStrikeThru, .write = &RichTextBox::setSelStrikeThru},
+    {},
+    {.key = "Align Left", .toolTip = "Align Left", .picture = "align-left", .imageIndex = 13,
+     .alignment = Alignment::Left},
+    {.key = "Center", .toolTip = "Center", .picture = "center", .imageIndex = 14, .alignment = Alignment::Center},
+    {.key = "Align Right", .toolTip = "Align Right", .picture = "align-right", .imageIndex = 15,
+     .alignment = Alignment::Right},
+    {.key = "Justify", .toolTip = "Justify", .picture = "justify", .imageIndex = 16},
 };
 
-struct IconFile {
-    const char *key;
-    const char *file;
-};
-
-// In the image list's order.
-const IconFile kPictures[] = {
-    {"New", "new"},         {"Open", "open"},           {"Save", "save"},
-    {"Print", "print"},     {"Cut", "cut"},             {"Copy", "copy"},
-    {"Paste", "paste"},     {"Delete", "delete"},       {"Find", "find"},
-    {"Bold", "bold"},       {"Italic", "italic"},       {"Underline", "underline"},
-    {"Strike Through", "strikethrough"},                {"Align Left", "align-left"},
-    {"Center", "center"},   {"Align Right", "align-right"},
-    {"Justify", "justify"}, {"Mail", "mail"},
-};
-
-const std::function<void()> *targetOf(const ToolbarTargets &targets, const QString &key)
+const ButtonRow *rowOf(const QString &key)
 {
-    const std::pair<const char *, const std::function<void()> *> table[] = {
-        {"New", &targets.newPage}, {"Open", &targets.open},   {"Save", &targets.saveAs},
-        {"Print", &targets.print}, {"Mail", &targets.mail},   {"Cut", &targets.cut},
-        {"Copy", &targets.copy},   {"Paste", &targets.paste}, {"Find", &targets.find},
-    };
-    for (const auto &[name, target] : table) {
-        if (key == QLatin1String(name))
-            return target;
+    for (const ButtonRow &row : kButtons) {
+        if (!row.separator() && key == QLatin1String(row.key))
+            return &row;
     }
     return nullptr;
 }
@@ -75,9 +80,16 @@ const std::function<void()> *targetOf(const ToolbarTargets &targets, const QStri
 const ImageList &imlToolbarIcons()
 {
     static const ImageList list = [] {
+        std::vector<const ButtonRow *> pictures;
+        for (const ButtonRow &row : kButtons) {
+            if (!row.separator())
+                pictures.push_back(&row);
+        }
+        std::ranges::sort(pictures, {}, &ButtonRow::imageIndex);
         ImageList images;
-        for (const IconFile &p : kPictures)
-            images.Add(QString::fromLatin1(p.key), QIcon(QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(p.file))));
+        for (const ButtonRow *row : pictures)
+            images.Add(QString::fromLatin1(row->key),
+                       QIcon(QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(row->picture))));
         return images;
     }();
     return list;
@@ -88,44 +100,32 @@ ToolbarCommands::ToolbarCommands(Toolbar &toolbar, RichTextBox &rtf, ToolbarTarg
 {
 }
 
-void ToolbarCommands::build(Toolbar &toolbar, const ToolbarTargets &targets)
+void ToolbarCommands::build(Toolbar &toolbar)
 {
     toolbar.setImageList(&imlToolbarIcons());
     for (const ButtonRow &row : kButtons) {
-        const QString key = QString::fromLatin1(row.key);
-        if (key.isEmpty()) {
+        if (row.separator()) {
             toolbar.addButton(QString(), QString(), QString(), ButtonStyle::Separator);
             continue;
         }
-        const std::function<void()> *target = targetOf(targets, key);
-        const bool active = !row.greyed && (!target || *target);
-        toolbar.addButton(key, QString::fromLatin1(row.toolTip), key, ButtonStyle::Default, active);
+        const QString key = QString::fromLatin1(row.key);
+        toolbar.addButton(key, QString::fromLatin1(row.toolTip), key, ButtonStyle::Default, row.hasCommand());
     }
 }
 
 void ToolbarCommands::ButtonClick(ToolbarButton &button)
 {
-    const QString &key = button.Key();
+    const ButtonRow *row = rowOf(button.Key());
+    if (!row)
+        return;
     resumeNext({[&] {
-        if (const std::function<void()> *target = targetOf(m_targets, key)) {
-            if (*target)
-                (*target)();
-        } else if (key == QLatin1String("Bold")) {
-            toggle(button, &RichTextBox::SelBold, &RichTextBox::setSelBold);
-        } else if (key == QLatin1String("Italic")) {
-            toggle(button, &RichTextBox::SelItalic, &RichTextBox::setSelItalic);
-        } else if (key == QLatin1String("Underline")) {
-            toggle(button, &RichTextBox::SelUnderline, &RichTextBox::setSelUnderline);
-        } else if (key == QLatin1String("Align Left")) {
-            m_rtf.setSelAlignment(Alignment::Left);
-        } else if (key == QLatin1String("Center")) {
-            m_rtf.setSelAlignment(Alignment::Center);
-        } else if (key == QLatin1String("Align Right")) {
-            m_rtf.setSelAlignment(Alignment::Right);
-        } else if (key == QLatin1String("Strike Through")) {
-            toggle(button, &RichTextBox::SelStrikeThru, &RichTextBox::setSelStrikeThru);
-        }
-        // Any other key (Delete, Justify) has no command.
+        if (row->target)
+            (m_targets.*row->target)();
+        else if (row->read)
+            toggle(button, row->read, row->write);
+        else if (row->alignment)
+            m_rtf.setSelAlignment(row->alignment);
+        // A greyed button (Delete, Justify) has no command.
     }});
 }
 
@@ -144,18 +144,14 @@ void ToolbarCommands::toggle(ToolbarButton &button, std::optional<bool> (RichTex
 
 void ToolbarCommands::SelChange()
 {
-    const auto show = [this](const char *key, bool pressed) {
-        m_toolbar.Buttons(QString::fromLatin1(key)).setValue(pressed ? 1 : 0);
-    };
-    resumeNext({
-        [&] { show("Bold", m_rtf.SelBold() == true); },
-        [&] { show("Italic", m_rtf.SelItalic() == true); },
-        [&] { show("Underline", m_rtf.SelUnderline() == true); },
-        [&] { show("Strike Through", m_rtf.SelStrikeThru() == true); },
-        [&] { show("Align Left", m_rtf.SelAlignment() == Alignment::Left); },
-        [&] { show("Center", m_rtf.SelAlignment() == Alignment::Center); },
-        [&] { show("Align Right", m_rtf.SelAlignment() == Alignment::Right); },
-    });
+    for (const ButtonRow &row : kButtons) {
+        if (!row.read && !row.alignment)
+            continue;
+        resumeNext({[&] {
+            const bool pressed = row.read ? (m_rtf.*row.read)() == true : m_rtf.SelAlignment() == row.alignment;
+            m_toolbar.Buttons(QString::fromLatin1(row.key)).setValue(pressed ? 1 : 0);
+        }});
+    }
 }
 
 } // namespace quelt

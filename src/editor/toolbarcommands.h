@@ -9,8 +9,7 @@ namespace quelt {
 
 class RichTextBox;
 
-// The commands of other groups that toolbar buttons run. An empty one is a button
-// whose command has not arrived: the button is drawn greyed and sends no clicks.
+// The commands of other groups that toolbar buttons run; the window sets every one.
 struct ToolbarTargets {
     std::function<void()> newPage, open, saveAs, print, mail, cut, copy, paste, find;
 };
@@ -22,9 +21,9 @@ class ToolbarCommands {
 public:
     ToolbarCommands(Toolbar &toolbar, RichTextBox &rtf, ToolbarTargets targets);
 
-    // Fills the strip with its buttons; Print and Mail are greyed while their
-    // targets are empty. Delete and Justify are always greyed: they have no command.
-    static void build(Toolbar &toolbar, const ToolbarTargets &targets);
+    // Fills the strip with its buttons. Delete and Justify are greyed: they have no
+    // command.
+    static void build(Toolbar &toolbar);
 
     void ButtonClick(ToolbarButton &button);
     void SelChange();

@@ -1,6 +1,6 @@
 #include "platform/commondialog.h"
 
-#include "platform/failure.h"
+#include "core/failure.h"
 
 #include <QStringList>
 

@@ -55,7 +55,6 @@ public:
     void ShowPrinter();
 
     DialogHost *host() const { return m_host; }
-    void setHost(DialogHost *host) { m_host = host; }
 
 private:
     void finish(bool accepted);

@@ -1,5 +1,8 @@
 #include "platform/machineregistry.h"
 
+#include "core/appinfo.h"
+#include "platform/programs.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,9 +10,6 @@
 namespace quelt {
 
 namespace {
-
-const char *const kMsinfoKey = "hkey_local_machine\\software\\microsoft\\shared tools\\msinfo";
-const char *const kMsinfoLocationKey = "hkey_local_machine\\software\\microsoft\\shared tools location";
 
 struct Root {
     RegKey handle;
@@ -125,6 +125,12 @@ MachineRegistry::Key textKey(const char *valueName, const QString &text)
     return key;
 }
 
+// A look-up's key as the store names it: its full name in lower case.
+QByteArray storeName(const RegistryLookUp &lookUp)
+{
+    return rootName(reg::HKEY_LOCAL_MACHINE) + '\\' + QByteArray(lookUp.key).toLower();
+}
+
 } // namespace
 
 QStringList systemInformationProgramNames()
@@ -139,7 +145,7 @@ MachineRegistry::Config MachineRegistry::defaultConfig()
 {
     // Fixed system folders only: a program found through the user's PATH (which may
     // name the working folder) is not one the machine's store vouches for.
-    return {QStringLiteral("/etc/quelt-editor/machine.reg"),
+    return {QStringLiteral("/etc/%1/machine.reg").arg(QLatin1String(kProgramName)),
             {QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin"), QStringLiteral("/bin")},
             systemInformationProgramNames()};
 }
@@ -187,18 +193,6 @@ QHash<QByteArray, MachineRegistry::Key> MachineRegistry::parseStore(const QByteA
     return keys;
 }
 
-QString MachineRegistry::findSystemInformationProgram() const
-{
-    for (const QString &name : m_config.programNames) {
-        for (const QString &folder : m_config.programFolders) {
-            const QFileInfo program(QDir(folder).filePath(name));
-            if (program.isFile() && program.isExecutable())
-                return program.absoluteFilePath();
-        }
-    }
-    return {};
-}
-
 long MachineRegistry::RegOpenKeyExA(RegKey root, const QByteArray &subKey, quint32 options, quint32 samDesired,
                                     RegKey &result)
 {
@@ -216,12 +210,13 @@ long MachineRegistry::RegOpenKeyExA(RegKey root, const QByteArray &subKey, quint
     Key key;
     if (keys.contains(name)) {
         key = keys.value(name);
-    } else if (name == kMsinfoKey || name == kMsinfoLocationKey) {
-        const QString program = findSystemInformationProgram();
+    } else if (name == storeName(kSysInfoProgramLookUp) || name == storeName(kSysInfoFolderLookUp)) {
+        const QString program = findProgram(m_config.programNames, m_config.programFolders);
         if (program.isEmpty())
             return reg::ERROR_FILE_NOT_FOUND;
-        key = name == kMsinfoKey ? textKey("PATH", QDir::toNativeSeparators(program))
-                                 : textKey("MSINFO", QDir::toNativeSeparators(QFileInfo(program).path()));
+        key = name == storeName(kSysInfoProgramLookUp)
+                  ? textKey(kSysInfoProgramLookUp.value, QDir::toNativeSeparators(program))
+                  : textKey(kSysInfoFolderLookUp.value, QDir::toNativeSeparators(QFileInfo(program).path()));
     } else {
         // A key that holds other keys exists without values of its own; a root always does.
         const QByteArray prefix = name + '\\';

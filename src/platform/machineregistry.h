@@ -12,6 +12,16 @@ namespace quelt {
 // order in which they are looked for: the first one installed is the one.
 QStringList systemInformationProgramNames();
 
+// The two look-ups that find the system-information program: a key under
+// HKEY_LOCAL_MACHINE and the value read from it. The first gives the program's full
+// path, the second the folder that holds it.
+struct RegistryLookUp {
+    const char *key;
+    const char *value;
+};
+inline constexpr RegistryLookUp kSysInfoProgramLookUp{"SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH"};
+inline constexpr RegistryLookUp kSysInfoFolderLookUp{"SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO"};
+
 // The registry on this platform: a small machine-wide store of ours, read on every
 // open, plus the two system-information look-ups answered from what is installed.
 //
@@ -34,10 +44,8 @@ QStringList systemInformationProgramNames();
 // exists even without a section of its own. Lines that fit none of these forms are
 // skipped. A key that is not marked read-only may be opened with any rights.
 //
-// The two look-ups of the system-information program,
-//     HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Shared Tools\MSINFO, value "PATH"
-//     HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Shared Tools Location, value "MSINFO"
-// are answered, when the store does not hold the key, with the full path and the
+// The two look-ups of the system-information program (kSysInfoProgramLookUp and
+// kSysInfoFolderLookUp) are answered, when the store does not hold the key, with the full path and the
 // folder of the first of systemInformationProgramNames() found in the program
 // folders. Where the store holds one of those keys, the store's key stands as it is,
 // so that a machine can point at another program or switch a look-up off.
@@ -70,9 +78,6 @@ public:
     static QHash<QByteArray, Key> parseStore(const QByteArray &text);
 
 private:
-    // The program found for the look-ups: its full path, or "" when none is installed.
-    QString findSystemInformationProgram() const;
-
     Config m_config;
     QHash<RegKey, Key> m_open;
     RegKey m_nextHandle = 1;

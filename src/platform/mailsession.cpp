@@ -1,7 +1,7 @@
 #include "platform/mailsession.h"
 
 #include "platform/desktopmail.h"
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "platform/mailto.h"
 
 #include <QSet>

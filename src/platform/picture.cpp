@@ -1,6 +1,6 @@
 #include "platform/picture.h"
 
-#include "platform/failure.h"
+#include "core/failure.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/policies.h"
 
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "platform/prompts.h"
 
 #include <QDebug>

@@ -1,6 +1,8 @@
 #include "platform/printer.h"
 
-#include "platform/failure.h"
+#include "core/appinfo.h"
+#include "core/failure.h"
+#include "rtf/documentfile.h"
 #include "rtf/documentpdf.h"
 
 #include <QCoreApplication>
@@ -11,7 +13,6 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QProgressDialog>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTextDocument>
 #include <QThread>
@@ -204,18 +205,19 @@ QString finish(const rtf::PdfOutcome &outcome)
 QString printToFile(const QTextDocument &doc, const QPrinter &printer, QWidget *owner)
 {
     const QString name = printer.outputFileName();
-    auto file = std::make_unique<QSaveFile>(name);
-    if (!file->open(QIODevice::WriteOnly))
-        refused(QStringLiteral("cannot write %1: %2").arg(name, file->errorString()));
-    const rtf::PdfOutcome outcome = writeOnWorker(rtf::pageCopy(doc), *file, pageOf(printer), sheetsForFile(printer), owner);
+    // Saved as documents are: the file is replaced only once the whole PDF is written,
+    // so a cancelled or failed print leaves it as it was.
+    rtf::PdfOutcome outcome;
+    const rtf::FileResult saved = rtf::saveFile(name, [&](QIODevice &file) {
+        outcome = writeOnWorker(rtf::pageCopy(doc), file, pageOf(printer), sheetsForFile(printer), owner);
+        return outcome.ok();
+    });
     if (!outcome.error.isEmpty())
         refused(QStringLiteral("cannot write %1: %2").arg(name, outcome.error));
-    if (outcome.cancelled) {
-        file->cancelWriting(); // the file stays as it was
+    if (outcome.cancelled)
         return finish(outcome);
-    }
-    if (!file->commit())
-        refused(QStringLiteral("cannot write %1: %2").arg(name, file->errorString()));
+    if (!saved.ok())
+        refused(QStringLiteral("cannot write %1: %2").arg(name, saved.description));
     return finish(outcome);
 }
 
@@ -242,7 +244,7 @@ QString printToQueue(const QTextDocument &doc, const QPrinter &printer, QWidget 
         count = cupsAddOption(option.first.constData(), option.second.constData(), count, &options);
     const QByteArray title = printer.docName().toUtf8();
     const int job = cupsPrintFile(queue.constData(), QFile::encodeName(pdf->fileName()).constData(),
-                                  title.isEmpty() ? "QueltEditor" : title.constData(), count, options);
+                                  title.isEmpty() ? kApplicationName : title.constData(), count, options);
     cupsFreeOptions(count, options);
     // The print system has its own copy of the file once it has taken the job.
     if (job == 0)

@@ -1,7 +1,8 @@
 #include "platform/programs.h"
 
-#include "platform/failure.h"
+#include "core/failure.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -11,6 +12,18 @@ bool ordinaryFileExists(const QString &path)
 {
     const QFileInfo info(path);
     return !path.isEmpty() && info.isFile() && !info.isHidden();
+}
+
+QString findProgram(const QStringList &names, const QStringList &folders)
+{
+    for (const QString &name : names) {
+        for (const QString &folder : folders) {
+            const QString path = QDir(folder).filePath(name);
+            if (ordinaryFileExists(path) && QFileInfo(path).isExecutable())
+                return path;
+        }
+    }
+    return {};
 }
 
 void startProgram(const QString &path)

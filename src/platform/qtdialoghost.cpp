@@ -1,7 +1,7 @@
 #include "platform/qtdialoghost.h"
 
 #include "platform/colorvalue.h"
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "platform/fontdialog.h"
 
 #include <QApplication>

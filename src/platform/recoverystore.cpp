@@ -1,5 +1,7 @@
 #include "platform/recoverystore.h"
 
+#include "core/appinfo.h"
+
 #include "rtf/rtfwriter.h"
 
 #include <QCoreApplication>
@@ -131,7 +133,7 @@ QString RecoveryStore::defaultStateHome()
 
 void RecoveryStore::open(const QString &stateHome)
 {
-    m_folder = QDir(stateHome).filePath(QStringLiteral("quelt-editor/recovery"));
+    m_folder = QDir(stateHome).filePath(QLatin1String(kProgramName) + QStringLiteral("/recovery"));
     if (!makePrivateFolder(m_folder)) {
         noteOnce(m_folder);
         return;
@@ -167,7 +169,7 @@ void RecoveryStore::noteOnce(const QString &what)
     if (m_noted)
         return;
     m_noted = true;
-    qWarning("quelt-editor: recovery copies of unsaved documents are not kept: %s cannot be written",
+    qWarning("%s: recovery copies of unsaved documents are not kept: %s cannot be written", kProgramName,
              qPrintable(QDir::toNativeSeparators(what)));
 }
 

@@ -1,12 +1,13 @@
 #include "platform/richtextbox.h"
 
 #include "platform/clipboard.h"
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "platform/colorvalue.h"
 #include "platform/printer.h"
 #include "platform/twips.h"
 #include "rtf/documentfile.h"
 #include "rtf/plaintext.h"
+#include "rtf/rtfcharformat.h"
 #include "rtf/rtfpicture.h"
 
 #include <QClipboard>
@@ -32,7 +33,7 @@ RtfFont rtfFontOf(const QFont &f)
 {
     RtfFont font;
     font.Name = f.family();
-    font.Size = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 72.0 / 96.0;
+    font.Size = rtf::pointSizeOf(f);
     font.Bold = f.bold();
     font.Italic = f.italic();
     font.Underline = f.underline();

@@ -1,6 +1,6 @@
 #include "platform/settingsbag.h"
 
-#include "platform/failure.h"
+#include "core/failure.h"
 
 #include <QtEndian>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "platform/settingsfile.h"
 
-#include "platform/failure.h"
+#include "core/failure.h"
 
 #include <QFile>
 #include <QtEndian>

@@ -1,5 +1,7 @@
 #include "platform/settingslocation.h"
 
+#include "core/appinfo.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -66,7 +68,7 @@ QString userSettingsFolder()
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (!QDir::isAbsolutePath(base))
         base = QDir::homePath() + QStringLiteral("/.config");
-    return QDir::cleanPath(base + QStringLiteral("/quelt-editor"));
+    return QDir::cleanPath(base + QLatin1Char('/') + QLatin1String(kProgramName));
 }
 
 } // namespace quelt

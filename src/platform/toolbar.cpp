@@ -1,6 +1,6 @@
 #include "platform/toolbar.h"
 
-#include "platform/failure.h"
+#include "core/failure.h"
 
 #include <QAction>
 

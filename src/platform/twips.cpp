@@ -1,6 +1,6 @@
 #include "platform/twips.h"
 
-#include "platform/failure.h"
+#include "core/failure.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
 #include "platform/viewermodule.h"
 
 #include "core/appinfo.h"
-#include "platform/failure.h"
+#include "core/failure.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,7 @@
 #include "rtf/documentpdf.h"
 
+#include "core/appinfo.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFileDevice>
 #include <QImage>
@@ -213,7 +215,7 @@ PdfOutcome writePdfPages(QTextDocument &copy, QIODevice &out, const PdfPage &pag
     writer.setPageLayout(page.layout);
     writer.setResolution(page.resolution);
     writer.setTitle(page.title);
-    writer.setCreator(QStringLiteral("QueltEditor"));
+    writer.setCreator(QLatin1String(kApplicationName));
     const qreal scale = qreal(page.resolution) / kLayoutDpi;
     const QSizeF pageSize(writer.width() / scale, writer.height() / scale);
     const qreal margin = kMarginInches * kLayoutDpi;

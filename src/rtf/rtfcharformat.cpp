@@ -58,4 +58,9 @@ const char *underlineWord(UnderlineKind kind)
     return Underlines[size_t(kind)].word;
 }
 
+double pointSizeOf(const QFont &font)
+{
+    return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0;
+}
+
 } // namespace quelt::rtf

@@ -22,6 +22,9 @@ QTextCharFormat::UnderlineStyle underlineStyleOf(UnderlineKind kind);
 // The kind a Qt style stands for when nothing else is known ("\ul" for a single line).
 UnderlineKind underlineKindOf(QTextCharFormat::UnderlineStyle style);
 
+// A font's size in points; a font sized in pixels counts 96 of them to the inch.
+double pointSizeOf(const QFont &font);
+
 // The control word of an underline kind ("\\ul", "\\uldb", ...); nullptr for none.
 const char *underlineWord(UnderlineKind kind);
 

@@ -35,7 +35,6 @@ Token Tokenizer::next()
     if (m_pendingBinary >= 0) {
         const qsizetype available = m_input.size() - m_pos;
         const qsizetype length = qMin(m_pendingBinary, available);
-        m_binaryTruncated = m_binaryTruncated || length < m_pendingBinary;
         Token t;
         t.kind = Token::Kind::Binary;
         t.data = m_input.sliced(m_pos, length);

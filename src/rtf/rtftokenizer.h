@@ -49,7 +49,6 @@ public:
     // The word that a \binN names is also returned as a ControlWord token, so the
     // reader can count it for \uc skipping; the data follows as the next token.
     qsizetype position() const { return m_pos; }
-    bool binaryTruncated() const { return m_binaryTruncated; }
 
 private:
     Token readControl();
@@ -58,7 +57,6 @@ private:
     QByteArrayView m_input;
     qsizetype m_pos = 0;
     qsizetype m_pendingBinary = -1; // length announced by the last \binN
-    bool m_binaryTruncated = false;
 };
 
 } // namespace quelt::rtf

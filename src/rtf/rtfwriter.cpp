@@ -65,8 +65,7 @@ struct CharProperties {
 
 int halfPointsOf(const QFont &font)
 {
-    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0;
-    return qMax(2, int(qRound(points * 2)));
+    return qMax(2, int(qRound(pointSizeOf(font) * 2)));
 }
 
 CharProperties propertiesOf(const QTextCharFormat &format, const QFont &base)

@@ -1,6 +1,6 @@
 #include "viewer/browsercontrol.h"
 
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "platform/twips.h"
 #include "viewer/downloadoffer.h"
 #include "viewer/localpageserver.h"

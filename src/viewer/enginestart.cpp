@@ -1,6 +1,6 @@
 #include "viewer/enginestart.h"
 
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "platform/prompts.h"
 #include "platform/viewermodule.h"
 #include "viewer/browsercontrol.h"

@@ -1,6 +1,6 @@
 #include "viewer/frmbrowser.h"
 
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "platform/policies.h"
 #include "platform/twips.h"
 #include "viewer/browsercontrol.h"

@@ -1,7 +1,7 @@
 // The registry look-up of the about box and the start of the system-information
 // program, over a machine store in a temporary folder and real programs.
 #include "about/sysinfolauncher.h"
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "platform/machineregistry.h"
 #include "scriptedprompts.h"
 #include "testfiles.h"

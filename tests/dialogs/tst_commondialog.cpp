@@ -2,7 +2,7 @@
 // Show reports a cancelled dialog.
 #include "testfiles.h"
 #include "platform/commondialog.h"
-#include "platform/failure.h"
+#include "core/failure.h"
 
 #include <QTest>
 

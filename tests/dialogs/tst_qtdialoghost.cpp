@@ -3,7 +3,7 @@
 #include "testfiles.h"
 #include "modalscript.h"
 #include "platform/commondialog.h"
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "platform/fontdialog.h"
 #include "platform/qtdialoghost.h"
 

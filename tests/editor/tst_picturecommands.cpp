@@ -1,7 +1,7 @@
 #include "testfiles.h"
 #include "framefixture.h"
 
-#include "platform/failure.h"
+#include "core/failure.h"
 
 #include <QBuffer>
 #include <QClipboard>

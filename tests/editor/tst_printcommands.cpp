@@ -5,7 +5,7 @@
 #include "pdftext.h"
 
 #include "editor/printcommands.h"
-#include "platform/failure.h"
+#include "core/failure.h"
 
 #include <QFileInfo>
 #include <QProcess>

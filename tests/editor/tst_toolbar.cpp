@@ -2,7 +2,7 @@
 #include "framefixture.h"
 
 #include "editor/toolbarcommands.h"
-#include "platform/failure.h"
+#include "core/failure.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "phonephotos.h"
 #include "testfiles.h"
 
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "platform/picture.h"
 #include "platform/richtextbox.h"
 

@@ -1,4 +1,4 @@
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "platform/colorvalue.h"
 #include "platform/richtextbox.h"
 #include "platform/twips.h"

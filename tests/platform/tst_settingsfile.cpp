@@ -1,5 +1,5 @@
 #include "testfiles.h"
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "platform/settingsfile.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "scripteddialoghost.h"

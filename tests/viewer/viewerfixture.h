@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "scripteddialoghost.h"
