@@ -86,17 +86,17 @@ private Q_SLOTS:
         FrameFixture f;
         MDIEditor &frame = f.start();
         // The active editor's menus stand in the frame's menu bar.
-        QCOMPARE(frame.menuBar()->actions(), FrameFixture::menuActions(f.primary()->menuBarMenus()));
+        QCOMPARE(frame.menuBar()->actions(), menuActions(f.primary()->menuBarMenus()));
         frame.mnuOpen->trigger();
         frmEditor *second = f.editors().at(1);
         QCOMPARE(frame.mdiArea()->currentSubWindow(), second);
-        QCOMPARE(frame.menuBar()->actions(), FrameFixture::menuActions(second->menuBarMenus()));
+        QCOMPARE(frame.menuBar()->actions(), menuActions(second->menuBarMenus()));
         frame.mdiArea()->setActiveSubWindow(f.primary());
-        QCOMPARE(frame.menuBar()->actions(), FrameFixture::menuActions(f.primary()->menuBarMenus()));
+        QCOMPARE(frame.menuBar()->actions(), menuActions(f.primary()->menuBarMenus()));
         // With every child closed the frame shows its own menus.
         FrameFixture::closeEditor(second);
         FrameFixture::closeEditor(f.primary());
-        QTRY_COMPARE(frame.menuBar()->actions(), FrameFixture::menuActions(frame.ownMenus()));
+        QTRY_COMPARE(frame.menuBar()->actions(), menuActions(frame.ownMenus()));
     }
 
     void windowListNamesEveryChild()

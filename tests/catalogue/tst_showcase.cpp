@@ -151,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(created, (QList<QMdiSubWindow *>{showcase, f.primary()}));
         QCOMPARE(stacking(frame), (QList<QMdiSubWindow *>{showcase, f.primary()}));
         QCOMPARE(frame.mdiArea()->currentSubWindow(), f.primary());
-        QCOMPARE(frame.menuBar()->actions(), FrameFixture::menuActions(f.primary()->menuBarMenus()));
+        QCOMPARE(frame.menuBar()->actions(), menuActions(f.primary()->menuBarMenus()));
         // Addressing it again finds the same window.
         QCOMPARE(frame.showcase(), showcase);
     }
@@ -161,7 +161,7 @@ private Q_SLOTS:
         FrameFixture f;
         MDIEditor &frame = f.start();
         frame.mdiArea()->setActiveSubWindow(frame.showcase());
-        QCOMPARE(frame.menuBar()->actions(), FrameFixture::menuActions(frame.ownMenus()));
+        QCOMPARE(frame.menuBar()->actions(), menuActions(frame.ownMenus()));
     }
 
     void backgroundClickSendsTheShowcaseBehind()

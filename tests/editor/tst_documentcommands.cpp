@@ -20,7 +20,7 @@ private Q_SLOTS:
         e->Rtf->setSelStart(0);
         e->Rtf->setSelLength(4);
         e->Rtf->setSelBold(true);
-        f.dialogs.acceptFile(f.dir.filePath("letter"));
+        f.dialogs.acceptFile(ScriptedDialogHost::Save, f.dir.filePath("letter"));
         e->menus.mnuSaveAs->trigger();
 
         QCOMPARE(f.dialogs.shown.size(), 1);
@@ -36,7 +36,7 @@ private Q_SLOTS:
 
         // Opening it again gives back the text and the bold.
         e->Rtf->setText(QString());
-        f.dialogs.acceptFile(f.dir.filePath("letter.txt"));
+        f.dialogs.acceptFile(ScriptedDialogHost::Open, f.dir.filePath("letter.txt"));
         e->menus.mnuOpen->trigger();
         QCOMPARE(e->Rtf->Text(), QStringLiteral("Bold words"));
         e->Rtf->setSelStart(0);
@@ -50,9 +50,9 @@ private Q_SLOTS:
         FrameFixture f;
         f.start();
         frmEditor *e = f.primary();
-        f.dialogs.cancel();
+        f.dialogs.cancel(ScriptedDialogHost::Save);
         e->menus.mnuSaveAs->trigger();
-        f.dialogs.cancel();
+        f.dialogs.cancel(ScriptedDialogHost::Open);
         e->menus.mnuOpen->trigger();
         const CommonDialog &open = f.dialogs.shown.at(1).dialog;
         QCOMPARE(open.DialogTitle, QStringLiteral("Open"));
@@ -69,9 +69,9 @@ private Q_SLOTS:
         f.start();
         frmEditor *e = f.primary();
         e->Rtf->setText(QStringLiteral("keep me"));
-        f.dialogs.cancel();
+        f.dialogs.cancel(ScriptedDialogHost::Open);
         e->menus.mnuOpen->trigger();
-        f.dialogs.cancel();
+        f.dialogs.cancel(ScriptedDialogHost::Save);
         e->menus.mnuRSaveAS->trigger();
         QCOMPARE(e->Rtf->Text(), QStringLiteral("keep me"));
         QVERIFY(f.prompts.shown.isEmpty());
@@ -98,7 +98,7 @@ private Q_SLOTS:
         frmEditor *e = f.primary();
         e->Rtf->setText(QStringLiteral("unchanged"));
         const QString missing = f.dir.filePath("missing.rtf");
-        f.dialogs.acceptFile(missing);
+        f.dialogs.acceptFile(ScriptedDialogHost::Open, missing);
         for (MsgResult answer : answers)
             f.prompts.answer(answer);
         e->menus.mnuROpen->trigger();
@@ -120,7 +120,7 @@ private Q_SLOTS:
         f.start();
         frmEditor *e = f.primary();
         e->Rtf->setText(QStringLiteral("text"));
-        f.dialogs.acceptFile(f.dir.filePath("no-folder/x.rtf"));
+        f.dialogs.acceptFile(ScriptedDialogHost::Save, f.dir.filePath("no-folder/x.rtf"));
         f.prompts.answer(MsgResult::Abort);
         e->menus.mnuSaveAs->trigger();
         QCOMPARE(f.prompts.shown.size(), 1);
@@ -146,13 +146,13 @@ private Q_SLOTS:
 
         // Yes, then the save dialog cancelled: nothing saved, the text stays.
         f.prompts.answer(MsgResult::Yes);
-        f.dialogs.cancel();
+        f.dialogs.cancel(ScriptedDialogHost::Save);
         e->menus.mnuNew->trigger();
         QCOMPARE(e->Rtf->Text(), QStringLiteral("draft"));
 
         // Yes and saved: the text still stays.
         f.prompts.answer(MsgResult::Yes);
-        f.dialogs.acceptFile(f.dir.filePath("draft.rtf"));
+        f.dialogs.acceptFile(ScriptedDialogHost::Save, f.dir.filePath("draft.rtf"));
         e->menus.mnuNew->trigger();
         QVERIFY(QFile::exists(f.dir.filePath("draft.rtf")));
         QCOMPARE(e->Rtf->Text(), QStringLiteral("draft"));
@@ -199,7 +199,7 @@ private Q_SLOTS:
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("line one\nline two\n");
         text.close();
-        f.dialogs.acceptFile(text.fileName());
+        f.dialogs.acceptFile(ScriptedDialogHost::Open, text.fileName());
         f.primary()->menus.mnuOpen->trigger();
         QVERIFY(f.primary()->Rtf->Text().startsWith(QStringLiteral("line one\nline two")));
     }

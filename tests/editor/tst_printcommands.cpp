@@ -121,7 +121,7 @@ private Q_SLOTS:
         if (select)
             selectMiddle(*e->Rtf);
         const QString out = f.dir.filePath(QStringLiteral("out.pdf"));
-        f.dialogs.accept([&](CommonDialog &d) {
+        f.dialogs.accept(ScriptedDialogHost::Printer, [&](CommonDialog &d) {
             d.hDC = pdfPrinter(out);
             d.hDC->setPrintRange(QPrinter::PrintRange(rangeChosen));
             // The command prints once; the copies are the print path's, which
@@ -161,7 +161,7 @@ private Q_SLOTS:
             lines << QStringLiteral("Paragraph number %1 of the long letter.").arg(i);
         e->Rtf->setText(lines.join(QLatin1Char('\n')));
         const QString out = f.dir.filePath(QStringLiteral("long.pdf"));
-        f.dialogs.accept([&](CommonDialog &d) { d.hDC = pdfPrinter(out); });
+        f.dialogs.accept(ScriptedDialogHost::Printer, [&](CommonDialog &d) { d.hDC = pdfPrinter(out); });
         e->mnuRPrint_Click();
 
         QVERIFY(f.prompts.shown.isEmpty());
@@ -213,7 +213,7 @@ private Q_SLOTS:
         printer->setCopyCount(copies);
         printer->setCollateCopies(collate);
         printer->setPageOrder(reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
-        f.dialogs.accept([&](CommonDialog &d) { d.hDC = printer; });
+        f.dialogs.accept(ScriptedDialogHost::Printer, [&](CommonDialog &d) { d.hDC = printer; });
         e->mnuPrint_Click();
         QVERIFY(f.prompts.shown.isEmpty());
 
@@ -253,7 +253,7 @@ private Q_SLOTS:
         const QString out = f.dir.filePath(QStringLiteral("colour.pdf"));
         auto printer = pdfPrinter(out);
         printer->setColorMode(grey ? QPrinter::GrayScale : QPrinter::Color);
-        f.dialogs.accept([&](CommonDialog &d) { d.hDC = printer; });
+        f.dialogs.accept(ScriptedDialogHost::Printer, [&](CommonDialog &d) { d.hDC = printer; });
         e->mnuPrint_Click();
         QVERIFY(f.prompts.shown.isEmpty());
 
@@ -290,7 +290,7 @@ private Q_SLOTS:
         const QString character = QString::fromUcs4(&missing, 1);
         e->Rtf->setText(QStringLiteral("Printed ") + character + QStringLiteral("\nand again ") + character);
         const QString out = f.dir.filePath(QStringLiteral("glyphs.pdf"));
-        f.dialogs.accept([&](CommonDialog &d) { d.hDC = pdfPrinter(out); });
+        f.dialogs.accept(ScriptedDialogHost::Printer, [&](CommonDialog &d) { d.hDC = pdfPrinter(out); });
         f.prompts.answer(MsgResult::Ok);
         e->mnuPrint_Click();
 
@@ -308,7 +308,7 @@ private Q_SLOTS:
         e->Rtf->setText(QStringLiteral("Not to be printed"));
         const QString out = f.dir.filePath(QStringLiteral("out.pdf"));
         e->frmEditorCD.hDC = pdfPrinter(out); // a printer from an earlier print
-        f.dialogs.cancel();
+        f.dialogs.cancel(ScriptedDialogHost::Printer);
         e->menus.mnuPrint->trigger();
         QCOMPARE(f.dialogs.shown.size(), 1);
         QVERIFY(f.prompts.shown.isEmpty());
@@ -345,7 +345,7 @@ private Q_SLOTS:
         const QString out = f.dir.filePath(QStringLiteral("held.pdf"));
         if (printerHeld)
             e->frmEditorCD.hDC = pdfPrinter(out);
-        f.dialogs.accept([](CommonDialog &) { fail(err::NoPrinter); });
+        f.dialogs.accept(ScriptedDialogHost::Printer, [](CommonDialog &) { fail(err::NoPrinter); });
         for (MsgResult answer : answers)
             f.prompts.answer(answer);
         e->menus.mnuPrint->trigger();
@@ -373,7 +373,7 @@ private Q_SLOTS:
         rtf.setText(QStringLiteral("Second try"));
         ScriptedDialogHost dialogs;
         CommonDialog cd(&dialogs);
-        dialogs.accept([&](CommonDialog &d) { d.hDC = pdfPrinter(out); });
+        dialogs.accept(ScriptedDialogHost::Printer, [&](CommonDialog &d) { d.hDC = pdfPrinter(out); });
         FixThenRetry prompts([&] { QDir().mkpath(folder); });
         PrintCommands(rtf, cd, prompts).print();
 

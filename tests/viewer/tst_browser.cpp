@@ -310,9 +310,9 @@ private Q_SLOTS:
             f.host.scriptedPrompts.answer(MsgResult(answer));
         if (answers.isEmpty() || MsgResult(answers.constLast()) == MsgResult::Retry) {
             if (cancel)
-                f.host.scriptedDialogs.cancel();
+                f.host.scriptedDialogs.cancel(ScriptedDialogHost::Open);
             else
-                f.host.scriptedDialogs.acceptFile(page);
+                f.host.scriptedDialogs.acceptFile(ScriptedDialogHost::Open, page);
         }
         QSignalSpy started(f.viewer->WebBrowser, &QWebEngineView::loadStarted);
         f.viewer->Command5->click();
@@ -350,9 +350,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString page = dir.filePath("first.htm");
         QVERIFY(writeFile(page, "<p>first</p>"));
-        f.host.scriptedDialogs.acceptFile(page);
+        f.host.scriptedDialogs.acceptFile(ScriptedDialogHost::Open, page);
         f.viewer->menus.mnuOpen->trigger();
-        f.host.scriptedDialogs.cancel();
+        f.host.scriptedDialogs.cancel(ScriptedDialogHost::Open);
         f.viewer->menus.mnuOpen->trigger();
         QCOMPARE(f.host.scriptedDialogs.shown.at(0).dialog.FileName, QString());
         QCOMPARE(f.host.scriptedDialogs.shown.at(1).dialog.FileName, page);
@@ -360,7 +360,7 @@ private Q_SLOTS:
 
         // A typed name that leads to no file goes to the control all the same.
         const QString missing = dir.filePath("missing.html");
-        f.host.scriptedDialogs.acceptFile(missing);
+        f.host.scriptedDialogs.acceptFile(ScriptedDialogHost::Open, missing);
         f.viewer->menus.mnuOpen->trigger();
         QCOMPARE(f.viewer->txtURL->text(), missing);
         QTRY_COMPARE_WITH_TIMEOUT(f.viewer->WebBrowser->LocationURL(), QUrl::fromLocalFile(missing).toString(), 20000);
@@ -384,7 +384,7 @@ private Q_SLOTS:
         ViewerFixture f;
         QVERIFY(f.go(f.address("a.htm")));
         if (button == "Command5")
-            f.host.scriptedDialogs.cancel();
+            f.host.scriptedDialogs.cancel(ScriptedDialogHost::Open);
         f.viewer->txtURL->setText(f.address("b.htm"));
         auto *focused = f.viewer->findChild<QPushButton *>(button);
         QVERIFY(focused);
