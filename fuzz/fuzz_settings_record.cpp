@@ -1,7 +1,8 @@
 // libFuzzer target for the settings file: the record read from "TextEditor.set",
 // the settings image restored from it and every key an editor window reads, with
 // each of the conversions a reader applies. Any bytes must fail cleanly or give a
-// bag; a bag restored from an image must give that image back when stored again.
+// bag; a bag stored and restored again must store as the same image (texts that are
+// no valid UTF-8 change on the first pass, so the first image itself may differ).
 
 #include "platform/settingsbag.h"
 #include "platform/settingsfile.h"
@@ -61,7 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             std::abort(); // a refused image leaves the bag empty
         return 0;
     }
-    if (bag.Contents() != image)
+    const QByteArray stored = bag.Contents();
+    quelt::SettingsBag again;
+    again.setContents(stored); // throws, and so fails the run, if the bag wrote what it cannot read
+    if (again.Contents() != stored)
         std::abort();
     for (const char *key : kKeys) {
         quelt::SettingValue value;
