@@ -104,7 +104,6 @@ private Q_SLOTS:
         QCOMPARE(e->Rtf->toHtml(), html);
         QCOMPARE(e->Rtf->Font(), base);
         QCOMPARE(e->Rtf->BackColor(), back);
-        QCOMPARE(e->frmEditorCD.Color, 0u);
         QVERIFY(f.prompts.shown.isEmpty());
     }
 

@@ -305,16 +305,19 @@ private Q_SLOTS:
             QCOMPARE(box.title, QStringLiteral("32012"));
             QCOMPARE(box.text, QStringLiteral("The message is too long to hand to the mail program: 131072 bytes "
                                               "once encoded, and at most 131071 can be handed over. Nothing was sent."));
-            QTest::qWait(300);
-            QVERIFY(!QFile::exists(m_desktop.recordPath()));
         }
         QCOMPARE(mail.MSession.SessionID() != 0, signedOn);
-        if (signedOn) {
-            // The session left signed on is taken up by the next send.
+        if (extra > 0) {
+            // The next send is the sign that the refused one started nothing: a
+            // program started for it would have been started first.
             const qint32 id = mail.MSession.SessionID();
             mail.SendMail(QString(), QString(), QStringLiteral("again"), QString());
             QCOMPARE(m_desktop.received(), QList<QByteArray>{"mailto:?subject=again"});
-            QCOMPARE(mail.MMessages.SessionID, id);
+            QCOMPARE(m_desktop.starts(), 1);
+            if (signedOn) {
+                // The session left signed on is taken up by that send.
+                QCOMPARE(mail.MMessages.SessionID, id);
+            }
             QCOMPARE(mail.MSession.SessionID(), 0);
         }
     }

@@ -156,9 +156,11 @@ private Q_SLOTS:
             QCOMPARE(f.viewer->txtURL->text(), address);
         }
         f.viewer->txtURL->clear();
+        QSignalSpy started(f.viewer->WebBrowser, &QWebEngineView::loadStarted);
         f.viewer->cmdGoto->click();
-        QTest::qWait(200);
         QCOMPARE(f.viewer->txtURL->text(), QString());
+        QVERIFY(f.settle());
+        QCOMPARE(started.size(), 1); // the settling page's own
         QVERIFY(f.host.scriptedPrompts.shown.isEmpty());
     }
 
@@ -339,8 +341,8 @@ private Q_SLOTS:
         } else if (navigates) {
             QTRY_VERIFY_WITH_TIMEOUT(started.size() > 0, 20000); // the empty name went to the control
         } else {
-            QTest::qWait(200);
-            QCOMPARE(started.size(), 0);
+            QVERIFY(f.settle());
+            QCOMPARE(started.size(), 1); // the settling page's own
         }
     }
 
@@ -391,15 +393,15 @@ private Q_SLOTS:
         focused->setFocus();
         QCOMPARE(QApplication::focusWidget(), focused);
         QTest::keyClick(focused, Qt::Key_Return);
-        QTest::qWait(500);
 
         // Go alone sends the typed address; every other button does its own work.
-        QCOMPARE(f.server.requests.count("b.htm"), button == "cmdGoto" ? 1 : 0);
         const bool refreshes = button == "cmdRefresh";
         QTRY_COMPARE_WITH_TIMEOUT(f.server.requests.count("a.htm"), refreshes ? 2 : 1, 10000);
         QCOMPARE(f.host.scriptedDialogs.shown.size(), button == "Command5" ? 1 : 0);
         const bool overwrites = button == "cmdReturn" || button == "cmdAhead";
-        QCOMPARE(f.viewer->txtURL->text(), overwrites ? f.address("a.htm") : f.address("b.htm"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.viewer->txtURL->text(), overwrites ? f.address("a.htm") : f.address("b.htm"), 10000);
+        QVERIFY(f.settle());
+        QCOMPARE(f.server.requests.count("b.htm"), button == "cmdGoto" ? 1 : 0);
     }
 
     void bannerAnswersTheLeftButtonOnly()
@@ -409,10 +411,10 @@ private Q_SLOTS:
         QSignalSpy started(f.viewer->WebBrowser, &QWebEngineView::loadStarted);
         for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
             QTest::mouseClick(f.viewer->Image1, button);
-        QTest::qWait(500);
-        QCOMPARE(started.size(), 0);
         QCOMPARE(f.viewer->txtURL->text(), QStringLiteral("typed"));
-        QVERIFY(f.server.requests.isEmpty());
+        QVERIFY(f.settle());
+        QCOMPARE(started.size(), 1); // the settling page's own
+        QCOMPARE(f.server.requests, QStringList{"settled.htm"});
     }
 };
 

@@ -89,6 +89,17 @@ struct ViewerFixture {
         bool ok = false;
         return waitForLoad(viewer->WebBrowser, &ok) && ok;
     }
+
+    // The sync point for "nothing more happens": a page of the test's own loaded
+    // straight into the view, waited for. The engine starts navigations in the order
+    // they were asked for, so a load that a step before asked for has started (and
+    // reached the server) by the time this one has finished.
+    bool settle()
+    {
+        bool ok = false;
+        viewer->WebBrowser->load(QUrl(address("settled.htm")));
+        return waitForLoad(viewer->WebBrowser, &ok) && ok;
+    }
 };
 
 inline QPoint twipsPoint(double left, double top) { return QPoint(twipsToPixelsX(left), twipsToPixelsY(top)); }
