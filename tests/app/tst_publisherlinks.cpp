@@ -181,6 +181,17 @@ private Q_SLOTS:
         QCOMPARE(f.frame->menuBar()->actions(), menuActions({f.viewerMenu("mnuFile"), f.viewerMenu("mnuEdit"),
                                                              f.viewerMenu("mnuView"), f.viewerMenu("mnuOnline"),
                                                              f.viewerMenu("mnuHelp")}));
+        // The viewer's Online menu is the publisher's catalogue, item for item as
+        // the frame's own.
+        const auto itemsOf = [](QMenu *menu) {
+            QStringList items;
+            for (QAction *a : menu->actions())
+                items << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + QLatin1Char(' ') + a->text());
+            return items;
+        };
+        QVERIFY(f.viewerMenu("mnuOnline") != f.frame->mnuOnline);
+        QCOMPARE(itemsOf(f.viewerMenu("mnuOnline")), itemsOf(f.frame->mnuOnline));
+        QVERIFY(itemsOf(f.frame->mnuOnline).size() > 3);
 
         // A link from an editor sets the size back and reuses the viewer.
         viewer->resize(500, 400);

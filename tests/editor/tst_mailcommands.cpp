@@ -1,6 +1,7 @@
 // File > Send, and the toolbar's mail sequence: the three input boxes, then the
 // message goes to the desktop's mail program, here a recording stand-in registered
 // as the mailto: handler of a private desktop.
+#include "editorinput.h"
 #include "framefixture.h"
 #include "maildesktop.h"
 
@@ -117,7 +118,7 @@ private Q_SLOTS:
         else if (route == QLatin1String("popup"))
             e->menus.mnuRSend->trigger();
         else
-            e->mailCommands().sendFromToolbar();
+            click(e, "Mail"); // the toolbar's button, through the toolbar's own dispatch
 
         checkTheThreeBoxes(f.prompts);
         QCOMPARE(f.prompts.shown.size(), 3); // nothing else: the mail program's window is the feedback

@@ -141,9 +141,11 @@ private Q_SLOTS:
         QCOMPARE(e->frmEditorCD.Flags, flagsShown);
 
         const QString text = squeezed(pdfText(out));
-        QVERIFY2(text.contains(QStringLiteral("Selected bold words")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("CellA")) && text.contains(QStringLiteral("CellD")), qPrintable(text));
-        QCOMPARE(text.contains(QStringLiteral("Before the selection")), !select);
+        // Three copies, each once.
+        QCOMPARE(text.count(QStringLiteral("Selected bold words")), 3);
+        QCOMPARE(text.count(QStringLiteral("CellA")), 3);
+        QCOMPARE(text.count(QStringLiteral("CellD")), 3);
+        QCOMPARE(text.count(QStringLiteral("Before the selection")), select ? 0 : 3);
         QCOMPARE(text.contains(QStringLiteral("After the selection")), !select);
         // The picture prints with the text, once a copy, whether selected or not:
         // three copies of the one page.

@@ -266,18 +266,22 @@ private Q_SLOTS:
         QCOMPARE(e->Rtf->SelStart(), 5);
     }
 
+    // A command that fails without a box of its own: the failure stops at the
+    // toolbar's click handler, which goes on as if nothing had happened.
     void aFailingCommandGoesNoFurtherThanTheToolbar()
     {
-        FrameFixture f;
-        f.start();
-        frmEditor *e = f.primary();
-        // Open fails on a file that is not there and the user aborts; the toolbar
-        // shows nothing more than the command's own box.
-        f.dialogs.acceptFile(ScriptedDialogHost::Open, f.dir.filePath(QStringLiteral("missing.rtf")));
-        f.prompts.answer(MsgResult::Abort);
-        click(e, "Open");
-        QCOMPARE(f.prompts.shown.size(), 1);
-        QCOMPARE(f.prompts.shown[0].style, MsgStyle::CriticalAbortRetryIgnore);
+        Toolbar toolbar;
+        RichTextBox rtf;
+        int calls = 0;
+        ToolbarTargets targets;
+        targets.open = [&] {
+            ++calls;
+            fail(err::FileNotFound);
+        };
+        ToolbarCommands::build(toolbar, targets);
+        ToolbarCommands commands(toolbar, rtf, targets);
+        QVERIFY_THROWS_NO_EXCEPTION(commands.ButtonClick(toolbar.Buttons(QStringLiteral("Open"))));
+        QCOMPARE(calls, 1);
     }
 };
 
