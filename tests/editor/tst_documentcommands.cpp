@@ -1,5 +1,8 @@
 #include "testfiles.h"
 #include "framefixture.h"
+#include "modalscript.h"
+
+#include "platform/qtdialoghost.h"
 
 #include "platform/colorvalue.h"
 #include "platform/twips.h"
@@ -43,6 +46,25 @@ private Q_SLOTS:
         e->Rtf->setSelLength(4);
         QCOMPARE(e->Rtf->SelBold(), std::optional<bool>(true));
         QVERIFY(f.prompts.shown.isEmpty());
+    }
+
+    // The same through the real file dialog: the name typed without an extension
+    // is saved with ".txt", since Save As asks the dialog for that default.
+    void saveAsThroughTheFileDialogAddsTxt()
+    {
+        FrameFixture f;
+        QtDialogHost realDialogs;
+        f.services.dialogs = &realDialogs;
+        f.start();
+        frmEditor *e = f.primary();
+        e->Rtf->setText(QStringLiteral("typed"));
+        ModalScript script;
+        script.on<QFileDialog>([&](QFileDialog *box) { typeFileName(box, f.dir.path(), QStringLiteral("letter")); });
+        e->menus.mnuSaveAs->trigger();
+        QVERIFY2(script.problems().isEmpty(), qPrintable(script.problems()));
+        QVERIFY(f.prompts.shown.isEmpty());
+        QCOMPARE(QDir(f.dir.path()).entryList({QStringLiteral("letter*")}, QDir::Files), QStringList{"letter.txt"});
+        QVERIFY(readFile(f.dir.filePath("letter.txt")).startsWith("{\\rtf1"));
     }
 
     void openKeepsWhatEarlierDialogsLeft()
