@@ -11,6 +11,7 @@
 #include <cstdint>
 
 using namespace quelt;
+using namespace quelt::reg;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
