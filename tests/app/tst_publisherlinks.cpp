@@ -182,11 +182,12 @@ private Q_SLOTS:
                                                              f.viewerMenu("mnuView"), f.viewerMenu("mnuOnline"),
                                                              f.viewerMenu("mnuHelp")}));
         // The viewer's Online menu is the publisher's catalogue, item for item as
-        // the frame's own.
+        // the frame's own (the viewer's items have no access keys).
         const auto itemsOf = [](QMenu *menu) {
             QStringList items;
             for (QAction *a : menu->actions())
-                items << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + QLatin1Char(' ') + a->text());
+                items << (a->isSeparator() ? QStringLiteral("-")
+                                           : a->objectName() + QLatin1Char(' ') + QString(a->text()).remove(QLatin1Char('&')));
             return items;
         };
         QVERIFY(f.viewerMenu("mnuOnline") != f.frame->mnuOnline);

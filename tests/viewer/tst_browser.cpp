@@ -155,12 +155,16 @@ private Q_SLOTS:
             QVERIFY2(waitForLoad(f.viewer->WebBrowser, &ok), qPrintable(address));
             QCOMPARE(f.viewer->txtURL->text(), address);
         }
+        // The empty address goes to the control too; once its load has ended, the
+        // box is still empty and no box was shown.
         f.viewer->txtURL->clear();
         QSignalSpy started(f.viewer->WebBrowser, &QWebEngineView::loadStarted);
+        QSignalSpy finished(f.viewer->WebBrowser, &QWebEngineView::loadFinished);
         f.viewer->cmdGoto->click();
-        QCOMPARE(f.viewer->txtURL->text(), QString());
         QVERIFY(f.settle());
-        QCOMPARE(started.size(), 1); // the settling page's own
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), started.size(), 20000);
+        QVERIFY(f.settle());
+        QCOMPARE(f.viewer->txtURL->text(), QString());
         QVERIFY(f.host.scriptedPrompts.shown.isEmpty());
     }
 
@@ -342,7 +346,7 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(started.size() > 0, 20000); // the empty name went to the control
         } else {
             QVERIFY(f.settle());
-            QCOMPARE(started.size(), 1); // the settling page's own
+            QCOMPARE(started.size(), 0);
         }
     }
 
@@ -400,8 +404,12 @@ private Q_SLOTS:
         QCOMPARE(f.host.scriptedDialogs.shown.size(), button == "Command5" ? 1 : 0);
         const bool overwrites = button == "cmdReturn" || button == "cmdAhead";
         QTRY_COMPARE_WITH_TIMEOUT(f.viewer->txtURL->text(), overwrites ? f.address("a.htm") : f.address("b.htm"), 10000);
-        QVERIFY(f.settle());
-        QCOMPARE(f.server.requests.count("b.htm"), button == "cmdGoto" ? 1 : 0);
+        if (button == "cmdGoto") {
+            QTRY_COMPARE_WITH_TIMEOUT(f.server.requests.count("b.htm"), 1, 10000);
+        } else {
+            QVERIFY(f.settle());
+            QCOMPARE(f.server.requests.count("b.htm"), 0);
+        }
     }
 
     void bannerAnswersTheLeftButtonOnly()
@@ -413,8 +421,8 @@ private Q_SLOTS:
             QTest::mouseClick(f.viewer->Image1, button);
         QCOMPARE(f.viewer->txtURL->text(), QStringLiteral("typed"));
         QVERIFY(f.settle());
-        QCOMPARE(started.size(), 1); // the settling page's own
-        QCOMPARE(f.server.requests, QStringList{"settled.htm"});
+        QCOMPARE(started.size(), 0);
+        QVERIFY(f.server.requests.isEmpty());
     }
 };
 

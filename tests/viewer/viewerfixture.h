@@ -90,15 +90,15 @@ struct ViewerFixture {
         return waitForLoad(viewer->WebBrowser, &ok) && ok;
     }
 
-    // The sync point for "nothing more happens": a page of the test's own loaded
-    // straight into the view, waited for. The engine starts navigations in the order
-    // they were asked for, so a load that a step before asked for has started (and
-    // reached the server) by the time this one has finished.
+    // The sync point for "nothing more happens": a script run in the page and its
+    // answer waited for. The answer comes back through the same event loop after
+    // everything a step before posted, so a navigation that step asked for has
+    // started (loadStarted) by then. Unlike loading a page of its own, this cancels
+    // no navigation under way.
     bool settle()
     {
-        bool ok = false;
-        viewer->WebBrowser->load(QUrl(address("settled.htm")));
-        return waitForLoad(viewer->WebBrowser, &ok) && ok;
+        QCoreApplication::processEvents();
+        return evaluate(viewer->WebBrowser, QStringLiteral("'settled'")).toString() == QLatin1String("settled");
     }
 };
 

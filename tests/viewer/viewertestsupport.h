@@ -17,7 +17,6 @@ inline void servePages(LoopbackHttpServer &server)
     server.serve(QStringLiteral("Free_Downloads.htm"), html, "<html><body>Free downloads</body></html>");
     server.serve(QStringLiteral("store.htm"), html, "<html><body>Store</body></html>");
     server.serve(QStringLiteral("Feedback.htm"), html, "<html><body>Feedback</body></html>");
-    server.serve(QStringLiteral("settled.htm"), html, "<html><body>Settled</body></html>");
 }
 
 // Waits for the view's next finished load; true when it arrived in time.
