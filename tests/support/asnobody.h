@@ -23,6 +23,9 @@ inline bool runningAsRoot() { return ::geteuid() == 0; }
 // a failure: the check did not run.
 inline QString runTestFunctionAsNobody(const char *function)
 {
+    // The child itself must never start another one.
+    if (qEnvironmentVariableIsSet("QUELT_TEST_AS_NOBODY"))
+        return QStringLiteral("still root in the child that should run as nobody");
     QTemporaryDir dir(QStringLiteral("/tmp/quelt-as-nobody-XXXXXX"));
     if (!dir.isValid())
         return QStringLiteral("no temporary folder");
@@ -35,6 +38,7 @@ inline QString runTestFunctionAsNobody(const char *function)
                                        | QFileDevice::ExeOther);
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUELT_TEST_AS_NOBODY"), QStringLiteral("1"));
     env.insert(QStringLiteral("HOME"), QStringLiteral("/tmp"));
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("/tmp/quelt-as-nobody-config"));
