@@ -13,11 +13,7 @@
 using namespace quelt;
 using namespace quelt::reg;
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    fuzz::startApplication<QCoreApplication>("fuzz_machine_store");
-    return 0;
-}
+QUELT_FUZZ_APPLICATION(QCoreApplication, "fuzz_machine_store")
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

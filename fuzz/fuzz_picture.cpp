@@ -32,11 +32,7 @@ void check(const std::function<Picture()> &load)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    fuzz::startApplication<QGuiApplication>("fuzz_picture");
-    return 0;
-}
+QUELT_FUZZ_APPLICATION(QGuiApplication, "fuzz_picture")
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -14,11 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    fuzz::startApplication<QGuiApplication>("fuzz_rtf_reader");
-    return 0;
-}
+QUELT_FUZZ_APPLICATION(QGuiApplication, "fuzz_rtf_reader")
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

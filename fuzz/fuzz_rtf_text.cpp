@@ -15,11 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    fuzz::startApplication<QGuiApplication>("fuzz_rtf_text");
-    return 0;
-}
+QUELT_FUZZ_APPLICATION(QGuiApplication, "fuzz_rtf_text")
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

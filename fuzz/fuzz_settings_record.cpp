@@ -35,11 +35,7 @@ void convert(const quelt::SettingValue &value, Convert how)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    fuzz::startApplication<QCoreApplication>("fuzz_settings_record");
-    return 0;
-}
+QUELT_FUZZ_APPLICATION(QCoreApplication, "fuzz_settings_record")
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -37,3 +37,11 @@ inline QByteArray bytesOf(const unsigned char *data, std::size_t size)
 }
 
 } // namespace fuzz
+
+// Defines the fuzzer's start-up hook: Qt's application of kind `App`, made once.
+#define QUELT_FUZZ_APPLICATION(App, name)                                                                         \
+    extern "C" int LLVMFuzzerInitialize(int *, char ***)                                                          \
+    {                                                                                                             \
+        fuzz::startApplication<App>(name);                                                                        \
+        return 0;                                                                                                 \
+    }
