@@ -170,8 +170,9 @@ private Q_SLOTS:
         MDIEditor &frame = f.start();
         frame.mnuOpen->trigger();
         frmProd *showcase = frame.showcase();
-        frame.mdiArea()->setActiveSubWindow(showcase);
-        showcase->raise();
+        QVERIFY(stacking(frame).last() != showcase); // the new editor is in front
+        // Brought to the front as the user does it: a click on its title bar.
+        QTest::mouseClick(showcase, Qt::LeftButton, {}, QPoint(showcase->width() / 2, showcase->widget()->y() / 2));
         QCOMPARE(stacking(frame).last(), showcase);
 
         // A click on a caption label is not a click on the background.
