@@ -39,6 +39,19 @@ inline QString runTestFunctionAsNobody(const char *function)
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QUELT_TEST_AS_NOBODY"), QStringLiteral("1"));
+    // A leak checker's suppression file in the clone goes along too: nobody might not
+    // reach it there, and the checker stops where it cannot read it.
+    QStringList leakOptions = env.value(QStringLiteral("LSAN_OPTIONS")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (QString &option : leakOptions) {
+        if (option.startsWith(QLatin1String("suppressions="))) {
+            const QString copy = dir.filePath(QStringLiteral("lsan.supp"));
+            QFile::copy(option.mid(13), copy);
+            QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::ReadOther);
+            option = QStringLiteral("suppressions=") + copy;
+        }
+    }
+    if (!leakOptions.isEmpty())
+        env.insert(QStringLiteral("LSAN_OPTIONS"), leakOptions.join(QLatin1Char(':')));
     env.insert(QStringLiteral("HOME"), QStringLiteral("/tmp"));
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("/tmp/quelt-as-nobody-config"));
