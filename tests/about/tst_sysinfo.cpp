@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -289,6 +290,19 @@ private Q_SLOTS:
             machine.program(machine.binFolder + QStringLiteral("/.hardinfo"));
             machine.store(storeFolderValue(machine.binFolder));
         }
+        // A bare name would find the program along the PATH, and a relative one in
+        // the working folder: both are made to hold it, so that only the refusal of
+        // a path that is not absolute keeps it from starting.
+        const QByteArray path = qgetenv("PATH");
+        const QString workingFolder = QDir::currentPath();
+        const auto restore = qScopeGuard([&] {
+            qputenv("PATH", path);
+            QDir::setCurrent(workingFolder);
+        });
+        if (store == "bare name") {
+            qputenv("PATH", QFile::encodeName(machine.binFolder) + ':' + path);
+            QVERIFY(QDir::setCurrent(machine.binFolder));
+        }
         MachineRegistry registry = machine.registry();
         ScriptedPrompts prompts;
         prompts.answer(MsgResult::Ok);
@@ -298,7 +312,8 @@ private Q_SLOTS:
         QCOMPARE(prompts.shown[0].text, kUnavailable);
         QCOMPARE(prompts.shown[0].style, MsgStyle::OkOnly);
         QCOMPARE(prompts.shown[0].title, QStringLiteral("QueltEditor"));
-        QTest::qWait(100);
+        // The box comes only when nothing could be started, so it is the sign that
+        // nothing was: no wait is needed for a program that might still appear.
         QVERIFY(!Machine::ran(notExecutable));
         QVERIFY(!Machine::ran(machine.binFolder + QStringLiteral("/hardinfo")));
     }

@@ -1,12 +1,43 @@
 #include "framefixture.h"
+#include "testfiles.h"
 
+#include "app/startup.h"
 #include "catalogue/frmprod.h"
 #include "platform/twips.h"
+#include "rtf/documentfile.h"
 
+#include <QApplication>
+#include <QDirIterator>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
+#include <QTextDocument>
+
+#include <cstdio>
+#include <cstdlib>
 
 using namespace quelt;
+
+namespace {
+
+// Set in the copy of this test that runs as the real program for the Exit test.
+constexpr char kExitChild[] = "QUELT_TEST_EXIT_CHILD";
+
+// The real program, started as the user starts it, with a second editor and unsaved
+// text, and then Exit. Exit ends the process itself: should it come back, the child
+// says so and ends with status 3.
+int runExitChild(int &argc, char **argv)
+{
+    return runApplication(argc, argv, [](MDIEditor &frame) {
+        frame.mnuOpen->trigger();
+        frame.primaryEditor()->Rtf->setText(QStringLiteral("unsaved"));
+        frame.mnuExit->trigger();
+        std::fputs("Exit came back\n", stderr);
+        std::_Exit(3);
+    });
+}
+
+} // namespace
 
 class TestFrame : public QObject {
     Q_OBJECT
@@ -86,17 +117,17 @@ private Q_SLOTS:
         FrameFixture f;
         MDIEditor &frame = f.start();
         // The active editor's menus stand in the frame's menu bar.
-        QCOMPARE(frame.menuBar()->actions(), FrameFixture::menuActions(f.primary()->menuBarMenus()));
+        QCOMPARE(frame.menuBar()->actions(), menuActions(f.primary()->menuBarMenus()));
         frame.mnuOpen->trigger();
         frmEditor *second = f.editors().at(1);
         QCOMPARE(frame.mdiArea()->currentSubWindow(), second);
-        QCOMPARE(frame.menuBar()->actions(), FrameFixture::menuActions(second->menuBarMenus()));
+        QCOMPARE(frame.menuBar()->actions(), menuActions(second->menuBarMenus()));
         frame.mdiArea()->setActiveSubWindow(f.primary());
-        QCOMPARE(frame.menuBar()->actions(), FrameFixture::menuActions(f.primary()->menuBarMenus()));
+        QCOMPARE(frame.menuBar()->actions(), menuActions(f.primary()->menuBarMenus()));
         // With every child closed the frame shows its own menus.
         FrameFixture::closeEditor(second);
         FrameFixture::closeEditor(f.primary());
-        QTRY_COMPARE(frame.menuBar()->actions(), FrameFixture::menuActions(frame.ownMenus()));
+        QTRY_COMPARE(frame.menuBar()->actions(), menuActions(frame.ownMenus()));
     }
 
     void windowListNamesEveryChild()
@@ -157,18 +188,48 @@ private Q_SLOTS:
         QCOMPARE(f.endCalls, 0);
     }
 
+    // Exit in the real program: the process ends at once with status 0, no window is
+    // closed one by one (so no box asks to save and no settings are written), and the
+    // unsaved text is in its recovery copy. The program is this test's own copy in a
+    // folder of its own, so that the settings file beside it is the test's.
     void exitEndsAtOnceAndWritesNothing()
     {
-        FrameFixture f;
-        MDIEditor &frame = f.start();
-        frame.mnuOpen->trigger();
-        f.primary()->Rtf->setText(QStringLiteral("unsaved"));
-        const QByteArray before = f.settingsBytes();
-        frame.mnuExit->trigger();
-        QCOMPARE(f.endCalls, 1);
-        QCOMPARE(f.settingsBytes(), before);
-        QCOMPARE(f.editors().size(), 2); // no window was closed one by one
-        QVERIFY(f.prompts.shown.isEmpty());
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("bin/quelt-exit"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("bin"))));
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+        SettingsBag bag;
+        bag.WriteProperty(QStringLiteral("rtfTextBold"), true);
+        const QString settings = dir.filePath(QStringLiteral("bin/TextEditor.set"));
+        writeSettingsRecord(settings, bag.Contents());
+        const QByteArray before = readFile(settings);
+        const QString state = dir.filePath(QStringLiteral("state"));
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kExitChild), QStringLiteral("1"));
+        env.insert(QStringLiteral("XDG_STATE_HOME"), state);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        child.setProcessEnvironment(env);
+        child.start(program, {});
+        QVERIFY(child.waitForStarted());
+        const bool ended = child.waitForFinished(60000);
+        if (!ended)
+            child.kill();
+        const QByteArray said = child.readAllStandardError();
+        QVERIFY2(ended, "the program did not end (a box asking to save?)");
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, said.constData());
+
+        QCOMPARE(readFile(settings), before);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("config/quelt-editor"))));
+        QStringList copies;
+        QDirIterator it(state, {QStringLiteral("*.rtf")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QTextDocument doc;
+            if (rtf::loadDocumentFile(it.next(), &doc).ok())
+                copies << doc.toPlainText();
+        }
+        QCOMPARE(copies, QStringList{QStringLiteral("unsaved")});
     }
 
     void frameArrangesChildren()
@@ -191,5 +252,12 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFrame)
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet(kExitChild))
+        return runExitChild(argc, argv);
+    QApplication app(argc, argv);
+    TestFrame test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_frame.moc"

@@ -61,10 +61,7 @@ struct LinkFixture : FrameFixture {
 
     bool waitForRequest(const QString &path, int countBefore)
     {
-        QDeadlineTimer deadline(20000);
-        while (server.requests.count(path) <= countBefore && !deadline.hasExpired())
-            QTest::qWait(20);
-        return server.requests.count(path) > countBefore;
+        return QTest::qWaitFor([&] { return server.requests.count(path) > countBefore; }, 20000);
     }
 };
 
@@ -129,7 +126,7 @@ private Q_SLOTS:
         const bool download = path.endsWith(".exe");
         const int dialogsBefore = int(f.dialogs.shown.size());
         if (download)
-            f.dialogs.cancel(); // the download is offered; this test declines it
+            f.dialogs.cancel(ScriptedDialogHost::Save); // the download is offered; this test declines it
         const int requestsBefore = int(f.server.requests.count(path));
         f.address()->setText("typed");
         action->trigger();
@@ -184,6 +181,18 @@ private Q_SLOTS:
         QCOMPARE(f.frame->menuBar()->actions(), menuActions({f.viewerMenu("mnuFile"), f.viewerMenu("mnuEdit"),
                                                              f.viewerMenu("mnuView"), f.viewerMenu("mnuOnline"),
                                                              f.viewerMenu("mnuHelp")}));
+        // The viewer's Online menu is the publisher's catalogue, item for item as
+        // the frame's own (the viewer's items have no access keys).
+        const auto itemsOf = [](QMenu *menu) {
+            QStringList items;
+            for (QAction *a : menu->actions())
+                items << (a->isSeparator() ? QStringLiteral("-")
+                                           : a->objectName() + QLatin1Char(' ') + QString(a->text()).remove(QLatin1Char('&')));
+            return items;
+        };
+        QVERIFY(f.viewerMenu("mnuOnline") != f.frame->mnuOnline);
+        QCOMPARE(itemsOf(f.viewerMenu("mnuOnline")), itemsOf(f.frame->mnuOnline));
+        QVERIFY(itemsOf(f.frame->mnuOnline).size() > 3);
 
         // A link from an editor sets the size back and reuses the viewer.
         viewer->resize(500, 400);
@@ -210,7 +219,7 @@ private Q_SLOTS:
     {
         LinkFixture f;
         f.prompts.answer(MsgResult::Yes);
-        f.dialogs.cancel(); // the trial is a download, offered and declined here
+        f.dialogs.cancel(ScriptedDialogHost::Save); // the trial is a download, offered and declined here
         f.frame->showcase()->ImgProd_Click(3);
         QVERIFY(f.viewer());
         QCOMPARE(f.address()->text(), f.server.baseAddress() + "SqueezelTrial/setup.exe");
@@ -259,10 +268,10 @@ private Q_SLOTS:
         QVERIFY(writeFile(page, "<p>offline</p>"));
         f.frame->OpenPublisherPage(QString());
         QVERIFY(QTest::qWaitForWindowExposed(f.view()));
-        f.dialogs.acceptFile(page);
+        f.dialogs.acceptFile(ScriptedDialogHost::Open, page);
         f.viewerItem("mnuOpen")->trigger();
         QCOMPARE(f.address()->text(), page);
-        f.dialogs.cancel();
+        f.dialogs.cancel(ScriptedDialogHost::Open);
         f.viewerItem("mnuOpen")->trigger();
         QCOMPARE(f.dialogs.shown.constLast().dialog.FileName, page); // kept while the viewer lives
 
@@ -283,7 +292,7 @@ private Q_SLOTS:
         QCOMPARE(f.viewer()->size(), f.viewerSize());
         QCOMPARE(f.address()->text(), f.server.baseAddress() + "store.htm");
         QVERIFY(!f.view()->history()->canGoBack());
-        f.dialogs.cancel();
+        f.dialogs.cancel(ScriptedDialogHost::Open);
         f.viewerItem("mnuOpen")->trigger();
         QCOMPARE(f.dialogs.shown.constLast().dialog.FileName, QString());
         QVERIFY(f.prompts.shown.isEmpty());

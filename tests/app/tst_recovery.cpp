@@ -130,7 +130,7 @@ private Q_SLOTS:
 
         // Saved: the copy ends, and no temporary file is left.
         const QString saved = run.f.dir.filePath(QStringLiteral("letter.rtf"));
-        run.f.dialogs.acceptFile(saved);
+        run.f.dialogs.acceptFile(ScriptedDialogHost::Save, saved);
         editor->mnuSaveAs_Click();
         QVERIFY(QFileInfo::exists(saved));
         QVERIFY(!QFileInfo::exists(copy));
@@ -150,7 +150,7 @@ private Q_SLOTS:
         type(editor, QStringLiteral("draft"));
         const QString draft = waitForCopy(editor, QStringLiteral("draft"));
         QVERIFY(!draft.isEmpty());
-        run.f.dialogs.acceptFile(saved);
+        run.f.dialogs.acceptFile(ScriptedDialogHost::Open, saved);
         editor->mnuOpen_Click();
         QVERIFY(!QFileInfo::exists(draft));
         QTest::qWait(int(kQuick.longest.count()) + 200);

@@ -1,4 +1,5 @@
 #include "platform/viewermodule.h"
+#include "framefixture.h"
 #include "scripteddialoghost.h"
 #include "scriptedprompts.h"
 #include "testfiles.h"
@@ -47,6 +48,16 @@ private Q_SLOTS:
     {
         QVERIFY(!viewerModuleLoaded());
         QVERIFY(!engineMapped());
+        {
+            // The whole frame, a second editor and the showcase work without it.
+            FrameFixture f;
+            MDIEditor &frame = f.start();
+            frame.mnuOpen->trigger();
+            QCoreApplication::processEvents();
+            QVERIFY(frame.showcase());
+            QVERIFY(!viewerModuleLoaded());
+            QVERIFY(!engineMapped());
+        }
         ViewerModule &module = viewerModule();
         QVERIFY(viewerModuleLoaded());
         QVERIFY(engineMapped());

@@ -151,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(created, (QList<QMdiSubWindow *>{showcase, f.primary()}));
         QCOMPARE(stacking(frame), (QList<QMdiSubWindow *>{showcase, f.primary()}));
         QCOMPARE(frame.mdiArea()->currentSubWindow(), f.primary());
-        QCOMPARE(frame.menuBar()->actions(), FrameFixture::menuActions(f.primary()->menuBarMenus()));
+        QCOMPARE(frame.menuBar()->actions(), menuActions(f.primary()->menuBarMenus()));
         // Addressing it again finds the same window.
         QCOMPARE(frame.showcase(), showcase);
     }
@@ -161,7 +161,7 @@ private Q_SLOTS:
         FrameFixture f;
         MDIEditor &frame = f.start();
         frame.mdiArea()->setActiveSubWindow(frame.showcase());
-        QCOMPARE(frame.menuBar()->actions(), FrameFixture::menuActions(frame.ownMenus()));
+        QCOMPARE(frame.menuBar()->actions(), menuActions(frame.ownMenus()));
     }
 
     void backgroundClickSendsTheShowcaseBehind()
@@ -170,8 +170,9 @@ private Q_SLOTS:
         MDIEditor &frame = f.start();
         frame.mnuOpen->trigger();
         frmProd *showcase = frame.showcase();
-        frame.mdiArea()->setActiveSubWindow(showcase);
-        showcase->raise();
+        QVERIFY(stacking(frame).last() != showcase); // the new editor is in front
+        // Brought to the front as the user does it: a click on its title bar.
+        QTest::mouseClick(showcase, Qt::LeftButton, {}, QPoint(showcase->width() / 2, showcase->widget()->y() / 2));
         QCOMPARE(stacking(frame).last(), showcase);
 
         // A click on a caption label is not a click on the background.

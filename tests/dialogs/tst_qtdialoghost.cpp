@@ -1,6 +1,7 @@
 // The real common dialogs, driven through their widgets: what each dialog opens
 // with and what the common dialog holds after the user's answer.
 #include "testfiles.h"
+#include "failureof.h"
 #include "modalscript.h"
 #include "platform/commondialog.h"
 #include "core/failure.h"
@@ -37,42 +38,11 @@ using namespace quelt;
 
 namespace {
 
-// Runs show() and returns the failure number it raised, 0 when it returned.
-int failureOf(const std::function<void()> &show)
-{
-    try {
-        show();
-    } catch (const Failure &failure) {
-        return failure.number();
-    }
-    return 0;
-}
-
 void touch(const QString &path)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("x");
-}
-
-QPushButton *dialogButton(QWidget *dialog, QDialogButtonBox::StandardButton which)
-{
-    for (auto *box : dialog->findChildren<QDialogButtonBox *>()) {
-        if (QPushButton *button = box->button(which))
-            return button;
-    }
-    return nullptr;
-}
-
-// Types a name into the file dialog's name box, in `folder`, and confirms.
-void typeFileName(QFileDialog *box, const QString &folder, const QString &name)
-{
-    box->setDirectory(folder);
-    auto *edit = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-    edit->selectAll();
-    QTest::keyClicks(edit, name);
-    const auto accept = box->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open;
-    dialogButton(box, accept)->click();
 }
 
 // The names the file dialog lists in `folder`, read once the dialog's file model has

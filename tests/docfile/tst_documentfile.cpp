@@ -1,6 +1,7 @@
 // Reading and writing document files: which bytes become which text, which failure
 // each kind of bad path gives, and that a failed save leaves the old file alone.
 
+#include "asnobody.h"
 #include "testfiles.h"
 #include "rtf/documentfile.h"
 
@@ -34,11 +35,6 @@ void fillWithBoldText(QTextDocument *doc, const QString &text)
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
     cursor.insertText(text, bold);
-}
-
-bool runningAsRoot()
-{
-    return ::geteuid() == 0;
 }
 
 } // namespace
@@ -172,8 +168,12 @@ void TestDocumentFile::loadFailures()
 
 void TestDocumentFile::loadUnreadableFile()
 {
-    if (runningAsRoot())
-        QSKIP("running as root: file permissions do not stop reading");
+    // File permissions do not stop root from reading: as root, this runs as nobody.
+    if (runningAsRoot()) {
+        const QString problem = runTestFunctionAsNobody("loadUnreadableFile");
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        return;
+    }
     const QString path = m_dir.filePath("secret.txt");
     QVERIFY(writeFile(path, "secret"));
     QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
@@ -283,8 +283,12 @@ void TestDocumentFile::saveIntoPipe()
 
 void TestDocumentFile::saveIntoReadOnlyFolder()
 {
-    if (runningAsRoot())
-        QSKIP("running as root: folder permissions do not stop writing");
+    // Folder permissions do not stop root from writing: as root, this runs as nobody.
+    if (runningAsRoot()) {
+        const QString problem = runTestFunctionAsNobody("saveIntoReadOnlyFolder");
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        return;
+    }
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString existing = dir.filePath("old.rtf");

@@ -1,5 +1,8 @@
 #include "testfiles.h"
 #include "framefixture.h"
+#include "modalscript.h"
+
+#include "platform/qtdialoghost.h"
 
 #include "platform/colorvalue.h"
 #include "platform/twips.h"
@@ -20,7 +23,7 @@ private Q_SLOTS:
         e->Rtf->setSelStart(0);
         e->Rtf->setSelLength(4);
         e->Rtf->setSelBold(true);
-        f.dialogs.acceptFile(f.dir.filePath("letter"));
+        f.dialogs.acceptFile(ScriptedDialogHost::Save, f.dir.filePath("letter"));
         e->menus.mnuSaveAs->trigger();
 
         QCOMPARE(f.dialogs.shown.size(), 1);
@@ -36,7 +39,7 @@ private Q_SLOTS:
 
         // Opening it again gives back the text and the bold.
         e->Rtf->setText(QString());
-        f.dialogs.acceptFile(f.dir.filePath("letter.txt"));
+        f.dialogs.acceptFile(ScriptedDialogHost::Open, f.dir.filePath("letter.txt"));
         e->menus.mnuOpen->trigger();
         QCOMPARE(e->Rtf->Text(), QStringLiteral("Bold words"));
         e->Rtf->setSelStart(0);
@@ -45,14 +48,33 @@ private Q_SLOTS:
         QVERIFY(f.prompts.shown.isEmpty());
     }
 
+    // The same through the real file dialog: the name typed without an extension
+    // is saved with ".txt", since Save As asks the dialog for that default.
+    void saveAsThroughTheFileDialogAddsTxt()
+    {
+        FrameFixture f;
+        QtDialogHost realDialogs;
+        f.services.dialogs = &realDialogs;
+        f.start();
+        frmEditor *e = f.primary();
+        e->Rtf->setText(QStringLiteral("typed"));
+        ModalScript script;
+        script.on<QFileDialog>([&](QFileDialog *box) { typeFileName(box, f.dir.path(), QStringLiteral("letter")); });
+        e->menus.mnuSaveAs->trigger();
+        QVERIFY2(script.problems().isEmpty(), qPrintable(script.problems()));
+        QVERIFY(f.prompts.shown.isEmpty());
+        QCOMPARE(QDir(f.dir.path()).entryList({QStringLiteral("letter*")}, QDir::Files), QStringList{"letter.txt"});
+        QVERIFY(readFile(f.dir.filePath("letter.txt")).startsWith("{\\rtf1"));
+    }
+
     void openKeepsWhatEarlierDialogsLeft()
     {
         FrameFixture f;
         f.start();
         frmEditor *e = f.primary();
-        f.dialogs.cancel();
+        f.dialogs.cancel(ScriptedDialogHost::Save);
         e->menus.mnuSaveAs->trigger();
-        f.dialogs.cancel();
+        f.dialogs.cancel(ScriptedDialogHost::Open);
         e->menus.mnuOpen->trigger();
         const CommonDialog &open = f.dialogs.shown.at(1).dialog;
         QCOMPARE(open.DialogTitle, QStringLiteral("Open"));
@@ -69,9 +91,9 @@ private Q_SLOTS:
         f.start();
         frmEditor *e = f.primary();
         e->Rtf->setText(QStringLiteral("keep me"));
-        f.dialogs.cancel();
+        f.dialogs.cancel(ScriptedDialogHost::Open);
         e->menus.mnuOpen->trigger();
-        f.dialogs.cancel();
+        f.dialogs.cancel(ScriptedDialogHost::Save);
         e->menus.mnuRSaveAS->trigger();
         QCOMPARE(e->Rtf->Text(), QStringLiteral("keep me"));
         QVERIFY(f.prompts.shown.isEmpty());
@@ -98,7 +120,7 @@ private Q_SLOTS:
         frmEditor *e = f.primary();
         e->Rtf->setText(QStringLiteral("unchanged"));
         const QString missing = f.dir.filePath("missing.rtf");
-        f.dialogs.acceptFile(missing);
+        f.dialogs.acceptFile(ScriptedDialogHost::Open, missing);
         for (MsgResult answer : answers)
             f.prompts.answer(answer);
         e->menus.mnuROpen->trigger();
@@ -120,7 +142,7 @@ private Q_SLOTS:
         f.start();
         frmEditor *e = f.primary();
         e->Rtf->setText(QStringLiteral("text"));
-        f.dialogs.acceptFile(f.dir.filePath("no-folder/x.rtf"));
+        f.dialogs.acceptFile(ScriptedDialogHost::Save, f.dir.filePath("no-folder/x.rtf"));
         f.prompts.answer(MsgResult::Abort);
         e->menus.mnuSaveAs->trigger();
         QCOMPARE(f.prompts.shown.size(), 1);
@@ -146,13 +168,13 @@ private Q_SLOTS:
 
         // Yes, then the save dialog cancelled: nothing saved, the text stays.
         f.prompts.answer(MsgResult::Yes);
-        f.dialogs.cancel();
+        f.dialogs.cancel(ScriptedDialogHost::Save);
         e->menus.mnuNew->trigger();
         QCOMPARE(e->Rtf->Text(), QStringLiteral("draft"));
 
         // Yes and saved: the text still stays.
         f.prompts.answer(MsgResult::Yes);
-        f.dialogs.acceptFile(f.dir.filePath("draft.rtf"));
+        f.dialogs.acceptFile(ScriptedDialogHost::Save, f.dir.filePath("draft.rtf"));
         e->menus.mnuNew->trigger();
         QVERIFY(QFile::exists(f.dir.filePath("draft.rtf")));
         QCOMPARE(e->Rtf->Text(), QStringLiteral("draft"));
@@ -199,7 +221,7 @@ private Q_SLOTS:
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("line one\nline two\n");
         text.close();
-        f.dialogs.acceptFile(text.fileName());
+        f.dialogs.acceptFile(ScriptedDialogHost::Open, text.fileName());
         f.primary()->menus.mnuOpen->trigger();
         QVERIFY(f.primary()->Rtf->Text().startsWith(QStringLiteral("line one\nline two")));
     }

@@ -183,7 +183,7 @@ private Q_SLOTS:
         e->Rtf->setFont(chosen);
         const QString path = f.dir.filePath("serif.rtf");
         QVERIFY(writeFile(path, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman DejaVu Serif;}}\\fs44\\b Serif\\par}"));
-        f.dialogs.acceptFile(path);
+        f.dialogs.acceptFile(ScriptedDialogHost::Open, path);
         e->menus.mnuOpen->trigger();
         QVERIFY(e->Rtf->Text().startsWith(QStringLiteral("Serif")));
         QCOMPARE(e->Rtf->document()->defaultFont().family(), QStringLiteral("DejaVu Serif")); // shown as the file says

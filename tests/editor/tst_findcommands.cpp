@@ -200,7 +200,12 @@ private Q_SLOTS:
         e->Rtf->setHtml(QStringLiteral(
             "<p>ab<b>CD</b><i>ef</i> abcdef</p><ul><li>list abcDEF</li><li>x</li></ul>"
             "<table><tr><td>cell ABCDEF</td><td>abcdef</td></tr></table><p>end <img src=\"x\"> abcdef</p>"));
-        // Edits after loading reach the search's copy too.
+        // A first search makes the search's folded copy of the text; the edits after
+        // it must reach that copy, which follows each change instead of being made
+        // again.
+        f.prompts.answerInput(QStringLiteral("abc"));
+        e->mnuFind_Click();
+        QCOMPARE(e->Rtf->SelStart(), 0);
         QTextCursor cursor(e->Rtf->document());
         cursor.setPosition(3);
         cursor.insertText(QStringLiteral("zz"));

@@ -14,7 +14,7 @@ constexpr quint32 kGreen = 0x00FF00;
 // The font dialog's answer: a face, size, styles and a colour.
 void chooseFont(ScriptedDialogHost &dialogs, const QString &face, float size, quint32 colour)
 {
-    dialogs.accept([=](CommonDialog &cd) {
+    dialogs.accept(ScriptedDialogHost::Font, [=](CommonDialog &cd) {
         cd.FontName = face;
         cd.FontSize = size;
         cd.FontBold = true;
@@ -54,7 +54,7 @@ private Q_SLOTS:
         QVERIFY(f.prompts.shown.isEmpty());
 
         // Both dialogs share one colour: the colour dialog opens on red.
-        f.dialogs.accept([](CommonDialog &cd) { cd.Color = kGreen; });
+        f.dialogs.accept(ScriptedDialogHost::Color, [](CommonDialog &cd) { cd.Color = kGreen; });
         e->mnuRBC_Click();
         QCOMPARE(f.dialogs.shown[1].kind, ScriptedDialogHost::Color);
         QCOMPARE(f.dialogs.shown[1].dialog.Flags, 1);
@@ -99,12 +99,11 @@ private Q_SLOTS:
         const QString html = e->Rtf->toHtml();
         const RtfFont base = e->Rtf->Font();
         const quint32 back = e->Rtf->BackColor();
-        f.dialogs.cancel();
+        f.dialogs.cancel((font ? ScriptedDialogHost::Font : ScriptedDialogHost::Color));
         (font ? e->menus.mnuRFont : e->menus.mnuRBC)->trigger();
         QCOMPARE(e->Rtf->toHtml(), html);
         QCOMPARE(e->Rtf->Font(), base);
         QCOMPARE(e->Rtf->BackColor(), back);
-        QCOMPARE(e->frmEditorCD.Color, 0u);
         QVERIFY(f.prompts.shown.isEmpty());
     }
 
@@ -117,11 +116,11 @@ private Q_SLOTS:
         first->mnuRFont_Click();
         first->menus.mnuNewEditor->trigger();
         frmEditor *second = f.editors().last();
-        f.dialogs.cancel();
+        f.dialogs.cancel(ScriptedDialogHost::Font);
         second->mnuRFont_Click();
         QCOMPARE(f.dialogs.shown[1].dialog.FontName, QStringLiteral("Verdana"));
         QCOMPARE(f.dialogs.shown[1].dialog.Color, 0u);
-        f.dialogs.cancel();
+        f.dialogs.cancel(ScriptedDialogHost::Font);
         first->mnuRFont_Click();
         QCOMPARE(f.dialogs.shown[2].dialog.FontName, QStringLiteral("DejaVu Serif"));
     }

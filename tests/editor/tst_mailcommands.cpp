@@ -1,6 +1,7 @@
 // File > Send, and the toolbar's mail sequence: the three input boxes, then the
 // message goes to the desktop's mail program, here a recording stand-in registered
 // as the mailto: handler of a private desktop.
+#include "editorinput.h"
 #include "framefixture.h"
 #include "maildesktop.h"
 
@@ -117,7 +118,7 @@ private Q_SLOTS:
         else if (route == QLatin1String("popup"))
             e->menus.mnuRSend->trigger();
         else
-            e->mailCommands().sendFromToolbar();
+            click(e, "Mail"); // the toolbar's button, through the toolbar's own dispatch
 
         checkTheThreeBoxes(f.prompts);
         QCOMPARE(f.prompts.shown.size(), 3); // nothing else: the mail program's window is the feedback
@@ -305,16 +306,19 @@ private Q_SLOTS:
             QCOMPARE(box.title, QStringLiteral("32012"));
             QCOMPARE(box.text, QStringLiteral("The message is too long to hand to the mail program: 131072 bytes "
                                               "once encoded, and at most 131071 can be handed over. Nothing was sent."));
-            QTest::qWait(300);
-            QVERIFY(!QFile::exists(m_desktop.recordPath()));
         }
         QCOMPARE(mail.MSession.SessionID() != 0, signedOn);
-        if (signedOn) {
-            // The session left signed on is taken up by the next send.
+        if (extra > 0) {
+            // The next send is the sign that the refused one started nothing: a
+            // program started for it would have been started first.
             const qint32 id = mail.MSession.SessionID();
             mail.SendMail(QString(), QString(), QStringLiteral("again"), QString());
             QCOMPARE(m_desktop.received(), QList<QByteArray>{"mailto:?subject=again"});
-            QCOMPARE(mail.MMessages.SessionID, id);
+            QCOMPARE(m_desktop.starts(), 1);
+            if (signedOn) {
+                // The session left signed on is taken up by that send.
+                QCOMPARE(mail.MMessages.SessionID, id);
+            }
             QCOMPARE(mail.MSession.SessionID(), 0);
         }
     }

@@ -50,8 +50,6 @@ private Q_SLOTS:
         }
         QCOMPARE(shown, boxes);
         QCOMPARE(e->mailCommands().MSession.SessionID(), 0);
-        QTest::qWait(200);
-        QVERIFY(!QFile::exists(m_desktop.recordPath()));
     }
 };
 

@@ -96,10 +96,10 @@ private Q_SLOTS:
         e->Rtf->setSelLength(4);
         clipboard()->setText(QStringLiteral("copied earlier"));
         // The dialog carries what the window's last dialog command left in it.
-        f.dialogs.cancel();
+        f.dialogs.cancel(ScriptedDialogHost::Font);
         e->mnuRFont_Click();
 
-        f.dialogs.acceptFile(f.png);
+        f.dialogs.acceptFile(ScriptedDialogHost::Open, f.png);
         e->menus.mnuInsertImage->trigger();
 
         const CommonDialog &shown = f.dialogs.shown.last().dialog;
@@ -126,7 +126,7 @@ private Q_SLOTS:
         QCOMPARE(e->frmEditorCD.FileName, f.png); // kept until the next dialog command
 
         // A second insert: the dialog opens with an empty name, same title and filter.
-        f.dialogs.acceptFile(f.jpeg);
+        f.dialogs.acceptFile(ScriptedDialogHost::Open, f.jpeg);
         e->mnuRInsertImage_Click();
         QCOMPARE(f.dialogs.shown.last().dialog.FileName, QString());
         QCOMPARE(f.dialogs.shown.last().dialog.DialogTitle, QStringLiteral("Pics"));
@@ -142,7 +142,7 @@ private Q_SLOTS:
         e->Rtf->setSelStart(3);
         e->Rtf->setSelLength(2);
         clipboard()->setText(QStringLiteral("still here"));
-        f.dialogs.cancel();
+        f.dialogs.cancel(ScriptedDialogHost::Open);
         e->mnuInsertImage_Click();
         QCOMPARE(e->Rtf->Text(), QStringLiteral("as it was"));
         QCOMPARE(e->Rtf->SelLength(), 2);
@@ -177,7 +177,7 @@ private Q_SLOTS:
         e->Rtf->setSelStart(0);
         e->Rtf->setSelLength(4);
         clipboard()->setText(QStringLiteral("on the clipboard"));
-        f.dialogs.acceptFile(path);
+        f.dialogs.acceptFile(ScriptedDialogHost::Open, path);
         f.prompts.answer(MsgResult(answer));
         if (answer == int(MsgResult::Retry))
             f.prompts.answer(MsgResult::Abort); // the step fails again
@@ -206,14 +206,14 @@ private Q_SLOTS:
         frmEditor *e = f.primary();
         e->Rtf->setText(QStringLiteral("a  b"));
         e->Rtf->setSelStart(1);
-        f.dialogs.acceptFile(f.png);
+        f.dialogs.acceptFile(ScriptedDialogHost::Open, f.png);
         e->mnuInsertImage_Click();
         e->Rtf->setSelStart(3);
-        f.dialogs.acceptFile(f.jpeg);
+        f.dialogs.acceptFile(ScriptedDialogHost::Open, f.jpeg);
         e->mnuInsertImage_Click();
 
         const QString saved = f.dir.filePath(QStringLiteral("pictures.rtf"));
-        f.dialogs.acceptFile(saved);
+        f.dialogs.acceptFile(ScriptedDialogHost::Save, saved);
         e->mnuSaveAs_Click();
         const QByteArray rtf = rtfWithoutBreaks(saved);
         QVERIFY(rtf.contains("\\pngblip\\picw60\\pich40\\picwgoal900\\pichgoal600"));
@@ -224,7 +224,7 @@ private Q_SLOTS:
         f.prompts.answer(MsgResult::No);
         e->mnuNew_Click();
         QVERIFY(picturesOf(e->Rtf->document()).isEmpty());
-        f.dialogs.acceptFile(saved);
+        f.dialogs.acceptFile(ScriptedDialogHost::Open, saved);
         e->mnuOpen_Click();
         QCOMPARE(picturesOf(e->Rtf->document()), (QList<QSize>{QSize(60, 40), QSize(50, 30)}));
         QCOMPARE(e->Rtf->document()->toPlainText().size(), 6);
@@ -239,7 +239,7 @@ private Q_SLOTS:
         const QString path = f.dir.filePath(QStringLiteral("wide.png"));
         const QByteArray bytes = encode(pattern(QSize(3000, 300)), "png");
         QVERIFY(writeFile(path, bytes));
-        f.dialogs.acceptFile(path);
+        f.dialogs.acceptFile(ScriptedDialogHost::Open, path);
         e->mnuInsertImage_Click();
         const QList<QSize> shown = picturesOf(e->Rtf->document());
         QCOMPARE(shown.size(), 1);
@@ -270,7 +270,7 @@ private Q_SLOTS:
         const QByteArray jpegBytes = encode(photo, "jpeg", 85);
         const QString path = f.dir.filePath(QStringLiteral("photo.jpeg"));
         QVERIFY(writeFile(path, jpegBytes));
-        f.dialogs.acceptFile(path);
+        f.dialogs.acceptFile(ScriptedDialogHost::Open, path);
         e->mnuInsertImage_Click();
         const QString saved = f.dir.filePath(QStringLiteral("photo.rtf"));
         e->Rtf->SaveFile(saved);

@@ -121,7 +121,7 @@ private Q_SLOTS:
         if (select)
             selectMiddle(*e->Rtf);
         const QString out = f.dir.filePath(QStringLiteral("out.pdf"));
-        f.dialogs.accept([&](CommonDialog &d) {
+        f.dialogs.accept(ScriptedDialogHost::Printer, [&](CommonDialog &d) {
             d.hDC = pdfPrinter(out);
             d.hDC->setPrintRange(QPrinter::PrintRange(rangeChosen));
             // The command prints once; the copies are the print path's, which
@@ -141,9 +141,11 @@ private Q_SLOTS:
         QCOMPARE(e->frmEditorCD.Flags, flagsShown);
 
         const QString text = squeezed(pdfText(out));
-        QVERIFY2(text.contains(QStringLiteral("Selected bold words")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("CellA")) && text.contains(QStringLiteral("CellD")), qPrintable(text));
-        QCOMPARE(text.contains(QStringLiteral("Before the selection")), !select);
+        // Three copies, each once.
+        QCOMPARE(text.count(QStringLiteral("Selected bold words")), 3);
+        QCOMPARE(text.count(QStringLiteral("CellA")), 3);
+        QCOMPARE(text.count(QStringLiteral("CellD")), 3);
+        QCOMPARE(text.count(QStringLiteral("Before the selection")), select ? 0 : 3);
         QCOMPARE(text.contains(QStringLiteral("After the selection")), !select);
         // The picture prints with the text, once a copy, whether selected or not:
         // three copies of the one page.
@@ -161,7 +163,7 @@ private Q_SLOTS:
             lines << QStringLiteral("Paragraph number %1 of the long letter.").arg(i);
         e->Rtf->setText(lines.join(QLatin1Char('\n')));
         const QString out = f.dir.filePath(QStringLiteral("long.pdf"));
-        f.dialogs.accept([&](CommonDialog &d) { d.hDC = pdfPrinter(out); });
+        f.dialogs.accept(ScriptedDialogHost::Printer, [&](CommonDialog &d) { d.hDC = pdfPrinter(out); });
         e->mnuRPrint_Click();
 
         QVERIFY(f.prompts.shown.isEmpty());
@@ -213,7 +215,7 @@ private Q_SLOTS:
         printer->setCopyCount(copies);
         printer->setCollateCopies(collate);
         printer->setPageOrder(reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
-        f.dialogs.accept([&](CommonDialog &d) { d.hDC = printer; });
+        f.dialogs.accept(ScriptedDialogHost::Printer, [&](CommonDialog &d) { d.hDC = printer; });
         e->mnuPrint_Click();
         QVERIFY(f.prompts.shown.isEmpty());
 
@@ -253,7 +255,7 @@ private Q_SLOTS:
         const QString out = f.dir.filePath(QStringLiteral("colour.pdf"));
         auto printer = pdfPrinter(out);
         printer->setColorMode(grey ? QPrinter::GrayScale : QPrinter::Color);
-        f.dialogs.accept([&](CommonDialog &d) { d.hDC = printer; });
+        f.dialogs.accept(ScriptedDialogHost::Printer, [&](CommonDialog &d) { d.hDC = printer; });
         e->mnuPrint_Click();
         QVERIFY(f.prompts.shown.isEmpty());
 
@@ -290,7 +292,7 @@ private Q_SLOTS:
         const QString character = QString::fromUcs4(&missing, 1);
         e->Rtf->setText(QStringLiteral("Printed ") + character + QStringLiteral("\nand again ") + character);
         const QString out = f.dir.filePath(QStringLiteral("glyphs.pdf"));
-        f.dialogs.accept([&](CommonDialog &d) { d.hDC = pdfPrinter(out); });
+        f.dialogs.accept(ScriptedDialogHost::Printer, [&](CommonDialog &d) { d.hDC = pdfPrinter(out); });
         f.prompts.answer(MsgResult::Ok);
         e->mnuPrint_Click();
 
@@ -308,7 +310,7 @@ private Q_SLOTS:
         e->Rtf->setText(QStringLiteral("Not to be printed"));
         const QString out = f.dir.filePath(QStringLiteral("out.pdf"));
         e->frmEditorCD.hDC = pdfPrinter(out); // a printer from an earlier print
-        f.dialogs.cancel();
+        f.dialogs.cancel(ScriptedDialogHost::Printer);
         e->menus.mnuPrint->trigger();
         QCOMPARE(f.dialogs.shown.size(), 1);
         QVERIFY(f.prompts.shown.isEmpty());
@@ -345,7 +347,7 @@ private Q_SLOTS:
         const QString out = f.dir.filePath(QStringLiteral("held.pdf"));
         if (printerHeld)
             e->frmEditorCD.hDC = pdfPrinter(out);
-        f.dialogs.accept([](CommonDialog &) { fail(err::NoPrinter); });
+        f.dialogs.accept(ScriptedDialogHost::Printer, [](CommonDialog &) { fail(err::NoPrinter); });
         for (MsgResult answer : answers)
             f.prompts.answer(answer);
         e->menus.mnuPrint->trigger();
@@ -373,7 +375,7 @@ private Q_SLOTS:
         rtf.setText(QStringLiteral("Second try"));
         ScriptedDialogHost dialogs;
         CommonDialog cd(&dialogs);
-        dialogs.accept([&](CommonDialog &d) { d.hDC = pdfPrinter(out); });
+        dialogs.accept(ScriptedDialogHost::Printer, [&](CommonDialog &d) { d.hDC = pdfPrinter(out); });
         FixThenRetry prompts([&] { QDir().mkpath(folder); });
         PrintCommands(rtf, cd, prompts).print();
 

@@ -108,7 +108,7 @@ private Q_SLOTS:
         e->Rtf->setSelStart(20);
         e->Rtf->setSelLength(24);
         const QStringList before = printedFiles();
-        f.dialogs.accept([](CommonDialog &d) { d.hDC = queuePrinter(kQueue); });
+        f.dialogs.accept(ScriptedDialogHost::Printer, [](CommonDialog &d) { d.hDC = queuePrinter(kQueue); });
         e->menus.mnuPrint->trigger();
         QVERIFY(f.prompts.shown.isEmpty());
 
@@ -184,7 +184,7 @@ private Q_SLOTS:
         auto printer = queuePrinter(QString::fromLatin1(kHeldQueue));
         choice(*printer);
         const QList<int> before = waitingJobs(kHeldQueue);
-        f.dialogs.accept([printer](CommonDialog &d) { d.hDC = printer; });
+        f.dialogs.accept(ScriptedDialogHost::Printer, [printer](CommonDialog &d) { d.hDC = printer; });
         e->menus.mnuPrint->trigger();
         QVERIFY2(f.prompts.shown.isEmpty(), f.prompts.shown.isEmpty() ? "" : qPrintable(f.prompts.shown[0].text));
 
@@ -213,7 +213,7 @@ private Q_SLOTS:
         e->Rtf->setText(text);
         const QList<int> before = waitingJobs(kHeldQueue);
         auto printer = queuePrinter(QString::fromLatin1(kHeldQueue));
-        f.dialogs.accept([printer](CommonDialog &d) { d.hDC = printer; });
+        f.dialogs.accept(ScriptedDialogHost::Printer, [printer](CommonDialog &d) { d.hDC = printer; });
 
         QString label;
         bool editorDisabled = false;
@@ -261,7 +261,7 @@ private Q_SLOTS:
         f.start();
         frmEditor *e = f.primary();
         e->Rtf->setText(QStringLiteral("Nowhere to go"));
-        f.dialogs.accept([](CommonDialog &d) { d.hDC = queuePrinter(QStringLiteral("quelt-test-rejecting")); });
+        f.dialogs.accept(ScriptedDialogHost::Printer, [](CommonDialog &d) { d.hDC = queuePrinter(QStringLiteral("quelt-test-rejecting")); });
         f.prompts.answer(MsgResult::Abort);
         e->menus.mnuPrint->trigger();
         QCOMPARE(f.prompts.shown.size(), 1);

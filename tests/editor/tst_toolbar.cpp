@@ -240,11 +240,11 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("this"));
 
         // Save runs Save As with its dialog, every time; Open and New their commands.
-        f.dialogs.cancel();
-        f.dialogs.cancel();
+        f.dialogs.cancel(ScriptedDialogHost::Save);
+        f.dialogs.cancel(ScriptedDialogHost::Save);
         click(e, "Save");
         click(e, "Save");
-        f.dialogs.cancel();
+        f.dialogs.cancel(ScriptedDialogHost::Open);
         click(e, "Open");
         QCOMPARE(f.dialogs.shown.size(), 3);
         QCOMPARE(f.dialogs.shown[0].dialog.DialogTitle, QStringLiteral("Save As"));
@@ -252,7 +252,7 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs.shown[2].dialog.DialogTitle, QStringLiteral("Open"));
         // Print shows the printer dialog; Mail is live too (its sequence is the mail
         // suite's, with a mail client of its own).
-        f.dialogs.cancel();
+        f.dialogs.cancel(ScriptedDialogHost::Printer);
         click(e, "Print");
         QCOMPARE(f.dialogs.shown.size(), 4);
         QCOMPARE(f.dialogs.shown[3].dialog.DialogTitle, QStringLiteral("Print"));
@@ -266,18 +266,22 @@ private Q_SLOTS:
         QCOMPARE(e->Rtf->SelStart(), 5);
     }
 
+    // A command that fails without a box of its own: the failure stops at the
+    // toolbar's click handler, which goes on as if nothing had happened.
     void aFailingCommandGoesNoFurtherThanTheToolbar()
     {
-        FrameFixture f;
-        f.start();
-        frmEditor *e = f.primary();
-        // Open fails on a file that is not there and the user aborts; the toolbar
-        // shows nothing more than the command's own box.
-        f.dialogs.acceptFile(f.dir.filePath(QStringLiteral("missing.rtf")));
-        f.prompts.answer(MsgResult::Abort);
-        click(e, "Open");
-        QCOMPARE(f.prompts.shown.size(), 1);
-        QCOMPARE(f.prompts.shown[0].style, MsgStyle::CriticalAbortRetryIgnore);
+        Toolbar toolbar;
+        RichTextBox rtf;
+        int calls = 0;
+        ToolbarTargets targets;
+        targets.open = [&] {
+            ++calls;
+            fail(err::FileNotFound);
+        };
+        ToolbarCommands::build(toolbar, targets);
+        ToolbarCommands commands(toolbar, rtf, targets);
+        QVERIFY_THROWS_NO_EXCEPTION(commands.ButtonClick(toolbar.Buttons(QStringLiteral("Open"))));
+        QCOMPARE(calls, 1);
     }
 };
 

@@ -61,7 +61,7 @@ private Q_SLOTS:
         const QString picture = QDir(f.folder).filePath(QStringLiteral("photo.jpg"));
         QVERIFY(writeFile(picture, phonephotos::photo(phonephotos::quadrants(QSize(40, 20)), 6)));
         if (command == QLatin1String("Font")) {
-            f.dialogs.accept([](CommonDialog &cd) {
+            f.dialogs.accept(ScriptedDialogHost::Font, [](CommonDialog &cd) {
                 cd.FontName = QStringLiteral("DejaVu Sans");
                 cd.FontSize = 20;
                 cd.FontBold = true;
@@ -69,12 +69,12 @@ private Q_SLOTS:
             });
             e->menus.mnuRFont->trigger();
         } else if (command == QLatin1String("BackColor")) {
-            f.dialogs.accept([](CommonDialog &cd) { cd.Color = 0x00FF00; });
+            f.dialogs.accept(ScriptedDialogHost::Color, [](CommonDialog &cd) { cd.Color = 0x00FF00; });
             e->menus.mnuRBC->trigger();
         } else if (command == QLatin1String("Clear All")) {
             e->menus.mnuClear->trigger();
         } else if (command == QLatin1String("Insert Image")) {
-            f.dialogs.acceptFile(picture);
+            f.dialogs.acceptFile(ScriptedDialogHost::Open, picture);
             e->menus.mnuInsertImage->trigger();
         } else if (command == QLatin1String("menu Align Center")) {
             e->menus.mnuAC->trigger();

@@ -72,3 +72,13 @@ inline const QString kToHtml = QStringLiteral("html:HTML (StarWriter)");
 inline const QString kToRtf = QStringLiteral("rtf:Rich Text Format");
 inline const QString kFromHtml = QStringLiteral("HTML (StarWriter)");
 
+// Skips the running test where LibreOffice is missing, except in CI (the variable CI
+// set): there the suite installs it, so a missing one is a broken install and fails.
+#define QUELT_REQUIRE_OFFICE(office)                                                                             \
+    do {                                                                                                         \
+        if (!(office).available()) {                                                                             \
+            if (qEnvironmentVariableIsSet("CI"))                                                                 \
+                QFAIL("LibreOffice (soffice) is missing in CI: scripts/deps --test installs libreoffice-writer-nogui"); \
+            QSKIP("LibreOffice (soffice) is not installed: scripts/deps --test installs libreoffice-writer-nogui"); \
+        }                                                                                                        \
+    } while (false)

@@ -341,11 +341,7 @@ private:
     QTemporaryDir m_work;
 };
 
-#define REQUIRE_OFFICE()                                                                                         \
-    do {                                                                                                         \
-        if (!m_office.available())                                                                               \
-            QSKIP("LibreOffice (soffice) is not installed: scripts/deps --test installs libreoffice-writer-nogui"); \
-    } while (false)
+#define REQUIRE_OFFICE() QUELT_REQUIRE_OFFICE(m_office)
 
 void TestInteropLibreOffice::initTestCase()
 {

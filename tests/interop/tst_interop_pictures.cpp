@@ -79,8 +79,7 @@ private Q_SLOTS:
     void insertedPicturesOpenInLibreOfficeAtTheirShownSize()
     {
         Office office;
-        if (!office.available())
-            QSKIP("LibreOffice (soffice) is not installed: scripts/deps --test installs libreoffice-writer-nogui");
+        QUELT_REQUIRE_OFFICE(office);
         QTemporaryDir dir;
         const QByteArray png = encode(QSize(120, 80), "png");
         const QByteArray jpeg = encode(QSize(2400, 600), "jpeg"); // wider than the text
@@ -129,8 +128,7 @@ private Q_SLOTS:
     void turnedPhotosOpenUprightInLibreOffice()
     {
         Office office;
-        if (!office.available())
-            QSKIP("LibreOffice (soffice) is not installed: scripts/deps --test installs libreoffice-writer-nogui");
+        QUELT_REQUIRE_OFFICE(office);
         QTemporaryDir dir;
         RichTextBox rtf;
         rtf.resize(640, 480);

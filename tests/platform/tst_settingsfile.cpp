@@ -1,3 +1,4 @@
+#include "failureof.h"
 #include "testfiles.h"
 #include "core/failure.h"
 #include "platform/settingsfile.h"
@@ -63,7 +64,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("TextEditor.set");
         QVERIFY(writeFile(path, bytes));
-        QVERIFY_THROWS_EXCEPTION(Failure, readSettingsRecord(path));
+        // Refused as a record of the wrong type before anything is read: a length
+        // beyond the file never becomes a read (or an allocation) of that size.
+        QCOMPARE(failureOf([&] { readSettingsRecord(path); }), err::TypeMismatch);
         QCOMPARE(readFile(path), bytes); // reading never changes the file
     }
 

@@ -10,7 +10,6 @@
 #include "scriptedprompts.h"
 
 #include <QDir>
-#include <QMenu>
 #include <QMdiArea>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -59,15 +58,6 @@ struct FrameFixture {
     }
 
     quelt::frmEditor *primary() const { return frame->primaryEditor(); }
-
-    // The menu-bar actions that stand for these menus.
-    static QList<QAction *> menuActions(const QList<QMenu *> &menus)
-    {
-        QList<QAction *> actions;
-        for (QMenu *m : menus)
-            actions << m->menuAction();
-        return actions;
-    }
 
     QList<quelt::frmEditor *> editors() const
     {

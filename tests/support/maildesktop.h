@@ -42,7 +42,14 @@ struct MailDesktop {
 
     QString recordPath() const { return dir.filePath(QStringLiteral("received")); }
 
-    void forget() const { QFile::remove(recordPath()); }
+    void forget() const
+    {
+        QFile::remove(recordPath());
+        QFile::remove(recordPath() + QStringLiteral(".starts"));
+    }
+
+    // How often the mail program has been started since the last forget().
+    int starts() const { return int(readFile(recordPath() + QStringLiteral(".starts")).count('\n')); }
 
     // The arguments the mail program was started with, once it has recorded them.
     QList<QByteArray> received(int timeoutMs = 10000) const

@@ -1,29 +1,59 @@
 #include "scripteddialoghost.h"
 
+#include "scriptedanswers.h"
+
 #include <QTest>
 
 using namespace quelt;
 
-void ScriptedDialogHost::accept(std::function<void(CommonDialog &)> apply)
+namespace {
+
+QString kindName(ScriptedDialogHost::Kind kind)
 {
-    m_answers.enqueue({true, std::move(apply)});
+    switch (kind) {
+    case ScriptedDialogHost::Open: return QStringLiteral("Open");
+    case ScriptedDialogHost::Save: return QStringLiteral("Save");
+    case ScriptedDialogHost::Color: return QStringLiteral("Color");
+    case ScriptedDialogHost::Font: return QStringLiteral("Font");
+    case ScriptedDialogHost::Printer: return QStringLiteral("Printer");
+    }
+    return QString();
 }
 
-void ScriptedDialogHost::acceptFile(const QString &path)
+} // namespace
+
+ScriptedDialogHost::~ScriptedDialogHost()
 {
-    accept([path](CommonDialog &d) { d.FileName = applyDefaultExt(path, d.DefaultExt); });
+    QStringList left;
+    for (const Answer &answer : std::as_const(m_answers))
+        left << kindName(answer.kind);
+    failOnLeftoverAnswers(QStringLiteral("dialog"), left);
 }
 
-void ScriptedDialogHost::cancel()
+void ScriptedDialogHost::accept(Kind kind, std::function<void(CommonDialog &)> apply)
 {
-    m_answers.enqueue({false, {}});
+    m_answers.enqueue({kind, true, std::move(apply)});
+}
+
+void ScriptedDialogHost::acceptFile(Kind kind, const QString &path)
+{
+    accept(kind, [path](CommonDialog &d) { d.FileName = applyDefaultExt(path, d.DefaultExt); });
+}
+
+void ScriptedDialogHost::cancel(Kind kind)
+{
+    m_answers.enqueue({kind, false, {}});
 }
 
 bool ScriptedDialogHost::next(Kind kind, CommonDialog &dialog)
 {
     shown.append({kind, dialog});
-    if (m_answers.isEmpty()) {
-        QTest::qFail(qPrintable(QStringLiteral("unexpected dialog: %1").arg(dialog.DialogTitle)), __FILE__, __LINE__);
+    if (m_answers.isEmpty() || m_answers.head().kind != kind) {
+        const QString waiting = m_answers.isEmpty() ? QStringLiteral("no answer")
+                                                    : QStringLiteral("an answer for a %1 dialog").arg(kindName(m_answers.head().kind));
+        QTest::qFail(qPrintable(QStringLiteral("unexpected %1 dialog \"%2\" (%3 waiting)")
+                                    .arg(kindName(kind), dialog.DialogTitle, waiting)),
+                     __FILE__, __LINE__);
         return false;
     }
     const Answer answer = m_answers.dequeue();

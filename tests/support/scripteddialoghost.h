@@ -7,8 +7,9 @@
 #include <functional>
 
 // A dialog host for tests: records each dialog shown with a copy of the dialog's
-// properties at that moment, and answers from a queue. A dialog that finds no
-// answer waiting fails the running test.
+// properties at that moment, and answers from a queue. Each answer names the kind
+// of dialog it is for. A dialog that finds no answer waiting, or one for another
+// kind, fails the running test; so do answers still waiting when the host goes.
 class ScriptedDialogHost : public quelt::DialogHost {
 public:
     enum Kind { Open, Save, Color, Font, Printer };
@@ -17,10 +18,16 @@ public:
         quelt::CommonDialog dialog; // as it was when shown
     };
 
-    // Confirms the next dialog after letting `apply` set what the user chose.
-    void accept(std::function<void(quelt::CommonDialog &)> apply = {});
-    void acceptFile(const QString &path); // applies DefaultExt as the real dialog does
-    void cancel();
+    ScriptedDialogHost() = default;
+    ScriptedDialogHost(const ScriptedDialogHost &) = delete;
+    ScriptedDialogHost &operator=(const ScriptedDialogHost &) = delete;
+    ~ScriptedDialogHost() override;
+
+    // Confirms the next dialog, of kind `kind`, after letting `apply` set what the
+    // user chose.
+    void accept(Kind kind, std::function<void(quelt::CommonDialog &)> apply = {});
+    void acceptFile(Kind kind, const QString &path); // applies DefaultExt as the real dialog does
+    void cancel(Kind kind);
 
     bool showOpen(quelt::CommonDialog &dialog) override { return next(Open, dialog); }
     bool showSave(quelt::CommonDialog &dialog) override { return next(Save, dialog); }
@@ -33,6 +40,7 @@ public:
 
 private:
     struct Answer {
+        Kind kind;
         bool accepted;
         std::function<void(quelt::CommonDialog &)> apply;
     };

@@ -1,8 +1,18 @@
 #include "scriptedprompts.h"
 
+#include "scriptedanswers.h"
+
 #include <QTest>
 
 using namespace quelt;
+
+ScriptedPrompts::~ScriptedPrompts()
+{
+    QStringList left;
+    for (const Answer &answer : std::as_const(m_answers))
+        left << (answer.kind == Shown::Message ? QStringLiteral("message box") : QStringLiteral("input box \"%1\"").arg(answer.text));
+    failOnLeftoverAnswers(QStringLiteral("prompt"), left);
+}
 
 MsgResult ScriptedPrompts::msgBox(const QString &text, MsgStyle style, const QString &title)
 {

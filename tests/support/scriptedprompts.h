@@ -6,9 +6,15 @@
 #include <QQueue>
 
 // Prompts for tests: records every box shown and answers from a queue. A box that
-// finds no answer waiting fails the running test.
+// finds no answer waiting fails the running test; so do answers still waiting when
+// the prompts go.
 class ScriptedPrompts : public quelt::Prompts {
 public:
+    ScriptedPrompts() = default;
+    ScriptedPrompts(const ScriptedPrompts &) = delete;
+    ScriptedPrompts &operator=(const ScriptedPrompts &) = delete;
+    ~ScriptedPrompts() override;
+
     struct Shown {
         enum Kind { Message, Input } kind;
         QString text; // message, or the input box's prompt

@@ -155,9 +155,15 @@ private Q_SLOTS:
             QVERIFY2(waitForLoad(f.viewer->WebBrowser, &ok), qPrintable(address));
             QCOMPARE(f.viewer->txtURL->text(), address);
         }
+        // The empty address goes to the control too; once its load has ended, the
+        // box is still empty and no box was shown.
         f.viewer->txtURL->clear();
+        QSignalSpy started(f.viewer->WebBrowser, &QWebEngineView::loadStarted);
+        QSignalSpy finished(f.viewer->WebBrowser, &QWebEngineView::loadFinished);
         f.viewer->cmdGoto->click();
-        QTest::qWait(200);
+        QVERIFY(f.settle());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), started.size(), 20000);
+        QVERIFY(f.settle());
         QCOMPARE(f.viewer->txtURL->text(), QString());
         QVERIFY(f.host.scriptedPrompts.shown.isEmpty());
     }
@@ -310,9 +316,9 @@ private Q_SLOTS:
             f.host.scriptedPrompts.answer(MsgResult(answer));
         if (answers.isEmpty() || MsgResult(answers.constLast()) == MsgResult::Retry) {
             if (cancel)
-                f.host.scriptedDialogs.cancel();
+                f.host.scriptedDialogs.cancel(ScriptedDialogHost::Open);
             else
-                f.host.scriptedDialogs.acceptFile(page);
+                f.host.scriptedDialogs.acceptFile(ScriptedDialogHost::Open, page);
         }
         QSignalSpy started(f.viewer->WebBrowser, &QWebEngineView::loadStarted);
         f.viewer->Command5->click();
@@ -339,7 +345,7 @@ private Q_SLOTS:
         } else if (navigates) {
             QTRY_VERIFY_WITH_TIMEOUT(started.size() > 0, 20000); // the empty name went to the control
         } else {
-            QTest::qWait(200);
+            QVERIFY(f.settle());
             QCOMPARE(started.size(), 0);
         }
     }
@@ -350,9 +356,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString page = dir.filePath("first.htm");
         QVERIFY(writeFile(page, "<p>first</p>"));
-        f.host.scriptedDialogs.acceptFile(page);
+        f.host.scriptedDialogs.acceptFile(ScriptedDialogHost::Open, page);
         f.viewer->menus.mnuOpen->trigger();
-        f.host.scriptedDialogs.cancel();
+        f.host.scriptedDialogs.cancel(ScriptedDialogHost::Open);
         f.viewer->menus.mnuOpen->trigger();
         QCOMPARE(f.host.scriptedDialogs.shown.at(0).dialog.FileName, QString());
         QCOMPARE(f.host.scriptedDialogs.shown.at(1).dialog.FileName, page);
@@ -360,7 +366,7 @@ private Q_SLOTS:
 
         // A typed name that leads to no file goes to the control all the same.
         const QString missing = dir.filePath("missing.html");
-        f.host.scriptedDialogs.acceptFile(missing);
+        f.host.scriptedDialogs.acceptFile(ScriptedDialogHost::Open, missing);
         f.viewer->menus.mnuOpen->trigger();
         QCOMPARE(f.viewer->txtURL->text(), missing);
         QTRY_COMPARE_WITH_TIMEOUT(f.viewer->WebBrowser->LocationURL(), QUrl::fromLocalFile(missing).toString(), 20000);
@@ -384,22 +390,26 @@ private Q_SLOTS:
         ViewerFixture f;
         QVERIFY(f.go(f.address("a.htm")));
         if (button == "Command5")
-            f.host.scriptedDialogs.cancel();
+            f.host.scriptedDialogs.cancel(ScriptedDialogHost::Open);
         f.viewer->txtURL->setText(f.address("b.htm"));
         auto *focused = f.viewer->findChild<QPushButton *>(button);
         QVERIFY(focused);
         focused->setFocus();
         QCOMPARE(QApplication::focusWidget(), focused);
         QTest::keyClick(focused, Qt::Key_Return);
-        QTest::qWait(500);
 
         // Go alone sends the typed address; every other button does its own work.
-        QCOMPARE(f.server.requests.count("b.htm"), button == "cmdGoto" ? 1 : 0);
         const bool refreshes = button == "cmdRefresh";
         QTRY_COMPARE_WITH_TIMEOUT(f.server.requests.count("a.htm"), refreshes ? 2 : 1, 10000);
         QCOMPARE(f.host.scriptedDialogs.shown.size(), button == "Command5" ? 1 : 0);
         const bool overwrites = button == "cmdReturn" || button == "cmdAhead";
-        QCOMPARE(f.viewer->txtURL->text(), overwrites ? f.address("a.htm") : f.address("b.htm"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.viewer->txtURL->text(), overwrites ? f.address("a.htm") : f.address("b.htm"), 10000);
+        if (button == "cmdGoto") {
+            QTRY_COMPARE_WITH_TIMEOUT(f.server.requests.count("b.htm"), 1, 10000);
+        } else {
+            QVERIFY(f.settle());
+            QCOMPARE(f.server.requests.count("b.htm"), 0);
+        }
     }
 
     void bannerAnswersTheLeftButtonOnly()
@@ -409,9 +419,9 @@ private Q_SLOTS:
         QSignalSpy started(f.viewer->WebBrowser, &QWebEngineView::loadStarted);
         for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
             QTest::mouseClick(f.viewer->Image1, button);
-        QTest::qWait(500);
-        QCOMPARE(started.size(), 0);
         QCOMPARE(f.viewer->txtURL->text(), QStringLiteral("typed"));
+        QVERIFY(f.settle());
+        QCOMPARE(started.size(), 0);
         QVERIFY(f.server.requests.isEmpty());
     }
 };

@@ -315,7 +315,7 @@ catch (e) { done('refused:' + e); }
             .replace("%HTTP%", f.server.baseAddress());
         const QString page = dir.filePath("hostile.html");
         QVERIFY(writeFile(page, QByteArray(kHostileHead) + html.toUtf8() + "</body></html>"));
-        f.host.scriptedDialogs.acceptFile(page);
+        f.host.scriptedDialogs.acceptFile(ScriptedDialogHost::Open, page);
         f.viewer->mnuOpen_Click();
         QVERIFY(waitForLoad(f.viewer->WebBrowser));
         QCOMPARE(f.viewer->txtURL->text(), page);
@@ -352,7 +352,7 @@ catch (e) { done('refused:' + e); }
 <body><img id="picture" src="saved_files/picture.svg"><script src="saved_files/own.js"></script>
 <script>window.framed = ''; window.addEventListener('message', function(e) { window.framed = e.data; });</script>
 <iframe src="saved_files/part.html"></iframe><a id="next" href="next%20page.html">next</a></body></html>)"));
-        f.host.scriptedDialogs.acceptFile(page);
+        f.host.scriptedDialogs.acceptFile(ScriptedDialogHost::Open, page);
         f.viewer->mnuOpen_Click();
         QVERIFY(waitForLoad(f.viewer->WebBrowser));
         QCOMPARE(f.viewer->WebBrowser->title(), QStringLiteral("Saved"));
@@ -557,7 +557,7 @@ setTimeout(function() { document.getElementById('odd').click(); }, 700);
 
         // A click in the page lets one download through: one dialog, however often
         // the timer fires after it.
-        f.host.scriptedDialogs.cancel();
+        f.host.scriptedDialogs.cancel(ScriptedDialogHost::Save);
         f.area.setActiveSubWindow(f.viewer);
         clickInPage(f.viewer->WebBrowser, QPoint(20, 100));
         QTRY_COMPARE_WITH_TIMEOUT(f.host.scriptedDialogs.shown.size(), 1, 10000);
@@ -584,9 +584,9 @@ setTimeout(function() { document.getElementById('odd').click(); }, 700);
         f.server.serve("SqueezelTrial/setup.exe", "application/octet-stream", program);
         const QString target = dir.filePath("chosen-setup.exe");
         if (save)
-            f.host.scriptedDialogs.acceptFile(target);
+            f.host.scriptedDialogs.acceptFile(ScriptedDialogHost::Save, target);
         else
-            f.host.scriptedDialogs.cancel();
+            f.host.scriptedDialogs.cancel(ScriptedDialogHost::Save);
 
         QPointer<QWebEngineDownloadRequest> download;
         QWebEngineProfile *profile = f.viewer->WebBrowser->page()->profile();

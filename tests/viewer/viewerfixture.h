@@ -89,6 +89,17 @@ struct ViewerFixture {
         bool ok = false;
         return waitForLoad(viewer->WebBrowser, &ok) && ok;
     }
+
+    // The sync point for "nothing more happens": a script run in the page and its
+    // answer waited for. The answer comes back through the same event loop after
+    // everything a step before posted, so a navigation that step asked for has
+    // started (loadStarted) by then. Unlike loading a page of its own, this cancels
+    // no navigation under way.
+    bool settle()
+    {
+        QCoreApplication::processEvents();
+        return evaluate(viewer->WebBrowser, QStringLiteral("'settled'")).toString() == QLatin1String("settled");
+    }
 };
 
 inline QPoint twipsPoint(double left, double top) { return QPoint(twipsToPixelsX(left), twipsToPixelsY(top)); }

@@ -2,7 +2,6 @@
 
 #include "loopbackhttpserver.h"
 
-#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
@@ -40,8 +39,6 @@ inline QVariant evaluate(QWebEngineView *view, const QString &script, int timeou
         result = value;
         done = true;
     });
-    QDeadlineTimer deadline(timeout);
-    while (!done && !deadline.hasExpired())
-        QTest::qWait(20);
+    (void)QTest::qWaitFor([&] { return done; }, timeout);
     return result;
 }

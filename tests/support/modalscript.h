@@ -8,6 +8,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QStringList>
@@ -92,3 +97,24 @@ private:
     bool m_timedOut = false;
     QString m_forced;
 };
+
+// A button of a dialog's button box, or nullptr.
+inline QPushButton *dialogButton(QWidget *dialog, QDialogButtonBox::StandardButton which)
+{
+    for (auto *box : dialog->findChildren<QDialogButtonBox *>()) {
+        if (QPushButton *button = box->button(which))
+            return button;
+    }
+    return nullptr;
+}
+
+// Types a file name into a file dialog in `folder` and confirms it, as the user would.
+inline void typeFileName(QFileDialog *box, const QString &folder, const QString &name)
+{
+    box->setDirectory(folder);
+    auto *edit = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    edit->selectAll();
+    QTest::keyClicks(edit, name);
+    const auto accept = box->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open;
+    dialogButton(box, accept)->click();
+}
