@@ -86,6 +86,7 @@ enum class Action : quint8 {
     Endnote,         // \ftnalt: the note is an endnote
     FrameWord,       // \posx \absw \phmrg ...: a positioned frame's property, kept as written
     ShapeWord,       // \shpleft \shptop ...: a shape's position, kept as written
+    HeaderPlaceWord, // \headery \footery \titlepg \facingp: where headers and footers go, kept as written
 };
 
 // \clmgf \clmrg \clvmgf \clvmrg: how a cell of a row definition merges with others.

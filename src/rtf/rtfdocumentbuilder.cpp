@@ -342,7 +342,7 @@ void DocumentBuilder::finish(const ParaState &para)
     applyDefaultFont();
     if (!tables().styles.isEmpty())
         keepStyleSheet();
-    setKeptParts(m_doc, tables().headers, tables().comments);
+    setKeptParts(m_doc, tables().headers, tables().comments, tables().headerPlaceWords);
     if (m_table)
         closeTable();
     // The last paragraph mark ends the last paragraph; it opens no empty one after it.

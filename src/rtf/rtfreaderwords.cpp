@@ -248,6 +248,17 @@ void Reader::doAction(Action action, const Token &token)
                 s.para.frame += QByteArray::number(token.parameter);
         }
         break;
+    case Action::HeaderPlaceWord:
+        // The first section's words: where its headers and footers go on the page.
+        if (s.destination == Destination::Body && m_tables.headerPlaceWords.size() < 128) {
+            QByteArray word = '\\' + token.name.toByteArray();
+            if (!m_tables.headerPlaceWords.contains(word)) {
+                if (token.hasParameter)
+                    word += QByteArray::number(boundedLength(token.parameter, 0));
+                m_tables.headerPlaceWords += word;
+            }
+        }
+        break;
     case Action::NestedCell:
     case Action::NestedRow:
         // Nested tables are read as paragraphs of the outer cell.

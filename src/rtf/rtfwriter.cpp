@@ -266,7 +266,9 @@ void Writer::writeHeader()
     m_out += "}\n\\pard\\plain";
     appendBaseCharacter();
     m_out += '\n';
-    // Headers and footers as they were read.
+    // Headers and footers as they were read, and where they go on the page.
+    if (const QByteArray words = keptHeaderPlaceWords(m_doc); !words.isEmpty())
+        m_out += words + '\n';
     for (const KeptPart &part : keptHeaders(m_doc)) {
         m_out += "{\\" + part.word + ' ' + portableGroupContent(part.rtf) + "}\n";
     }

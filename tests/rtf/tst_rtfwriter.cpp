@@ -1,6 +1,8 @@
 #include "documentmodel.h"
 #include "rtftestdata.h"
 
+#include "pdftext.h"
+#include "rtf/documentpdf.h"
 #include "rtf/rtfreader.h"
 #include "rtf/rtfwriter.h"
 #include "rtf/rtfkept.h"
@@ -32,6 +34,8 @@ private Q_SLOTS:
     void styleSheetWrittenBack();
     void listNumberTextWrittenBack();
     void headersFootersAndCommentsWrittenBack();
+    void paperCopyPrintsHeadersAndFooters_data();
+    void paperCopyPrintsHeadersAndFooters();
     void rewriteDocuments_data();
     void rewriteDocuments();
     void encoding();
@@ -468,13 +472,13 @@ void TestRtfWriter::listNumberTextWrittenBack()
 void TestRtfWriter::headersFootersAndCommentsWrittenBack()
 {
     QTextDocument original;
-    QVERIFY(readRtf(rtfDocument("{\\header \\pard\\qc\\f1\\cf2 Head\\par}{\\footerf \\pard Foot {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}"
+    QVERIFY(readRtf(rtfDocument("\\titlepg\\headery500{\\header \\pard\\qc\\f1\\cf2 Head\\par}{\\footerf \\pard Foot {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}"
                                 "Body{\\*\\atnid JD}{\\*\\atnauthor Jo Doe}\\chatn{\\*\\annotation{\\*\\atnref 1}\\pard A remark}"
                                 " goes on\\par Second\\par"),
                     &original).ok);
     QCOMPARE(describeDocument(original), QStringLiteral("P \"Body goes on\"\nP \"Second\""));
     const QByteArray rtf = writeRtf(original);
-    QVERIFY2(rtf.contains("{\\header \\pard \\qc Head\\par }"), rtf.constData());
+    QVERIFY2(rtf.contains("\\titlepg\\headery500\n{\\header \\pard \\qc Head\\par }"), rtf.constData());
     QVERIFY2(rtf.contains("{\\footerf \\pard Foot {\\field {\\*\\fldinst PAGE}{\\fldrslt 1}}\\par }"), rtf.constData());
     QVERIFY2(rtf.contains("{\\*\\atnid JD}{\\*\\atnauthor Jo Doe}\\chatn{\\*\\annotation {\\*\\atnref 1}\\pard A remark}\\par"),
              rtf.constData());
@@ -491,6 +495,37 @@ void TestRtfWriter::headersFootersAndCommentsWrittenBack()
                                  QStringLiteral("annotation=JD/Jo Doe/A remark")}));
     QCOMPARE(copy.begin().blockFormat().property(CommentsProperty).toList(), QVariantList{QVariant(0)});
     QVERIFY(!copy.begin().next().blockFormat().hasProperty(CommentsProperty));
+    QCOMPARE(keptHeaderPlaceWords(copy), QByteArray("\\titlepg\\headery500"));
+}
+
+// The window's document goes to paper through its copy: the copy keeps the headers
+// and footers to print, an empty document too.
+void TestRtfWriter::paperCopyPrintsHeadersAndFooters_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("text") << QByteArray("Body\\par") << QStringLiteral("Head 1|Body|Foot");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("Head 1|Foot");
+}
+
+void TestRtfWriter::paperCopyPrintsHeadersAndFooters()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, printed);
+    QTextDocument doc;
+    QVERIFY(readRtf(rtfDocument("{\\header \\pard Head \\chpgn\\par}{\\footer \\pard Foot\\par}" + body), &doc).ok);
+    const std::unique_ptr<QTextDocument> copy = pageCopy(doc);
+    QTemporaryFile pdf;
+    QVERIFY(pdf.open());
+    PdfPage page;
+    page.layout = localePageLayout();
+    QVERIFY(writePdfPages(*copy, pdf, page).ok());
+    pdf.close();
+    QStringList lines = pdfText(pdf.fileName()).split(QRegularExpression(QStringLiteral("[\\n\\f]")));
+    for (QString &line : lines)
+        line = line.simplified();
+    lines.removeAll(QString());
+    QCOMPARE(lines.join(u'|'), printed);
 }
 
 void TestRtfWriter::rewriteDocuments_data()
