@@ -110,6 +110,7 @@ void Reader::openGroup()
         ++m_overflowDepth;
         return;
     }
+    m_stack.back().runKind = 0; // a group ends the run kind, as LibreOffice reads it
     m_stack.push_back(m_stack.back());
     GroupState &s = state();
     if (s.destination == Destination::StyleSheet && m_stack.size() == m_styleSheetDepth + 1) {

@@ -41,6 +41,16 @@ void Reader::setProperty(Property property, int value)
     GroupState &s = state();
     CharState &chr = s.chr;
     ParaState &para = s.para;
+    if (property == Property::AssociatedBold || property == Property::AssociatedItalic
+        || property == Property::AssociatedFontSize) {
+        // Low-ANSI and double-byte runs (East-Asian text) take them as their own;
+        // high-ANSI and right-to-left runs keep them for their complex scripts.
+        if (s.rightToLeftRun || s.runKind == quint8(RunKind::High))
+            return;
+        property = property == Property::AssociatedBold     ? Property::Bold
+                   : property == Property::AssociatedItalic ? Property::Italic
+                                                            : Property::FontSize;
+    }
     if (property <= LastStateProperty)
         s.explicitProperties |= bitOf(property);
     switch (property) {
@@ -161,6 +171,11 @@ void Reader::setProperty(Property property, int value)
             m_row.cellPadding = boundedLength(value, 0);
         break;
     case Property::CellMerge: m_cellMerge |= quint8(value); break;
+    case Property::RunKind: s.runKind = quint8(value); break;
+    case Property::RunRightToLeft: s.rightToLeftRun = value != 0; break;
+    case Property::AssociatedBold:
+    case Property::AssociatedItalic:
+    case Property::AssociatedFontSize: break; // made their own above
     }
 }
 

@@ -173,6 +173,11 @@ struct GroupState {
     bool shapeInstanceRead = false; // this \shp had its \shpinst: \shprslt repeats it
     bool note = false;           // inside \footnote
     bool nestedTableProps = false; // inside \nesttableprops: no row of the outer table
+    // \loch \hich \dbch (a RunKind; each group starts without one) and \rtlch: the
+    // associated properties (\ab \afs ...) of high-ANSI and right-to-left runs are for
+    // scripts the document does not show them on.
+    quint8 runKind = 0;
+    bool rightToLeftRun = false;
 };
 
 } // namespace quelt::rtf

@@ -118,6 +118,12 @@ void TestRtfReader::characterFormats_data()
         {"groups restore", {"{\\b a{\\i b}c}d", R"(P "a"{b} "b"{b,i} "c"{b} "d")"}},
         {"hidden text is kept, dotted", {"a{\\v hidden}{\\v\\uldb both}b", R"(P "a" "hidden"{u=3,hidden} "both"{u=3,hidden,ul=6} "b")"}},
         {"capitals", {"\\caps a\\caps0\\scaps b", R"(P "a"{caps=1} "b"{caps=3})"}},
+        {"East-Asian and low-ANSI runs take their associated properties",
+         {"a{\\dbch\\ab\\afs40 b}{\\loch\\ai c}{\\ab\\afs30 d}\\dbch\\ab0 e",
+          R"(P "a" "b"{pt=20,b} "c"{i} "d"{pt=15,b} "e")"}},
+        {"high-ANSI and right-to-left runs keep them for their scripts",
+         {"{\\hich\\ab\\afs40 a}{\\rtlch\\fcs1\\ab\\ai\\ltrch\\fcs0 b}\\hich{\\ab c}",
+          R"(P "ab" "c"{b})"}},
     });
 }
 
