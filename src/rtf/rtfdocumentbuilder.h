@@ -18,6 +18,7 @@
 #include <QTextList>
 #include <QTextTableFormat>
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -103,8 +104,12 @@ private:
         // say), so the list is held by a guarded pointer.
         QPointer<QTextList> list;
         int items = 0;
+        int higherItems = 0; // items of the higher levels of its list before the last item
     };
     QHash<std::pair<int, int>, ListInProgress> m_lists; // by \lsN and \ilvlN
+    // The number of the last item of each level, and the items of each level, by \lsN.
+    QHash<int, std::array<int, 9>> m_listNumbers;
+    QHash<int, std::array<int, 9>> m_listItemCounts;
 
     std::unique_ptr<TableRecording> m_table; // the table being read, if any
     bool m_tableAfterParagraph = false;       // it started just after a paragraph mark

@@ -33,6 +33,7 @@ private Q_SLOTS:
     void keptThroughRoundTrip();
     void styleSheetWrittenBack();
     void listNumberTextWrittenBack();
+    void multiNumberMarkersWrittenBack();
     void headersFootersAndCommentsWrittenBack();
     void paperCopyPrintsHeadersAndFooters_data();
     void paperCopyPrintsHeadersAndFooters();
@@ -465,6 +466,33 @@ void TestRtfWriter::listNumberTextWrittenBack()
     QVERIFY(readRtf(rtf, &copy).ok);
     QVERIFY(copy.begin().textList());
     QCOMPARE(copy.begin().textList()->itemText(copy.begin()), QStringLiteral("(a)"));
+}
+
+// "1.2." markers come back from our file as they were shown, in a reader with lists
+// and in one without (\listtext).
+void TestRtfWriter::multiNumberMarkersWrittenBack()
+{
+    QByteArray body = "{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}"
+                      "{\\listlevel\\levelnfc0{\\leveltext\\'04\\'00.\\'01.;}}\\listid5}}"
+                      "{\\*\\listoverridetable{\\listoverride\\listid5\\ls1}}";
+    for (const char level : QByteArray("01101"))
+        body += "\\pard\\ls1\\ilvl" + QByteArray(1, level) + " item\\par ";
+    const auto markers = [](const QTextDocument &doc) {
+        QStringList shown;
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+            shown << (block.textList() ? block.textList()->itemText(block) : QString());
+        return shown;
+    };
+    QTextDocument original;
+    QVERIFY(readRtf(rtfDocument(body), &original).ok);
+    const QStringList expected{"1.", "1.1.", "1.2.", "2.", "2.1."};
+    QCOMPARE(markers(original), expected);
+    const QByteArray rtf = writeRtf(original);
+    QTextDocument copy;
+    QVERIFY(readRtf(rtf, &copy).ok);
+    QCOMPARE(markers(copy), expected);
+    for (const QString &marker : expected)
+        QVERIFY2(rtf.contains("{\\listtext\\pard\\plain " + marker.toLatin1() + "\\tab}"), rtf.constData());
 }
 
 // Headers, footers and comments are not shown, but kept: written back where an RTF
