@@ -60,7 +60,8 @@ public:
     void invalidateFormats() override;
 
     // Comments are kept with the paragraph they are anchored in.
-    void appendComment(int index) override { m_comments.append(index); }
+    void appendComment(int index) override;
+    void commentRange(bool start, const QString &id) override;
 
     void beginNotes() override;
     void beginNote(int note, NoteKind kind) override;
@@ -115,6 +116,9 @@ private:
     bool m_tableAfterParagraph = false;       // it started just after a paragraph mark
     int m_imageCount = 0;
     QVariantList m_comments;      // anchored since the last paragraph of the body
+    QHash<QString, std::pair<int, int>> m_commentRanges; // by id: where the range starts and ends
+    // Adds `index` to the list `property` of the characters from `from` to `to`.
+    void addToCharacterList(int from, int to, int property, int index, const QString &toolTip);
     bool m_placeholderAdded = false;
 };
 

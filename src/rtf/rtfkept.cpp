@@ -26,7 +26,8 @@ QVariantList toList(const QList<KeptPart> &parts)
                                 {QStringLiteral("rtf"), p.rtf},
                                 {QStringLiteral("text"), p.text},
                                 {QStringLiteral("initials"), p.initials},
-                                {QStringLiteral("author"), p.author}});
+                                {QStringLiteral("author"), p.author},
+                                {QStringLiteral("ref"), p.ref}});
     }
     return list;
 }
@@ -38,7 +39,7 @@ QList<KeptPart> fromList(const QVariant &value)
         const QVariantMap map = entry.toMap();
         parts.append(KeptPart{map.value(QStringLiteral("word")).toByteArray(), map.value(QStringLiteral("rtf")).toByteArray(),
                               map.value(QStringLiteral("text")).toString(), map.value(QStringLiteral("initials")).toString(),
-                              map.value(QStringLiteral("author")).toString()});
+                              map.value(QStringLiteral("author")).toString(), map.value(QStringLiteral("ref")).toString()});
     }
     return parts;
 }

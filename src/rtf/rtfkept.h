@@ -19,6 +19,7 @@ struct KeptPart {
     QString text;     // its text, paragraphs separated by '\n'
     QString initials; // of a comment's author (\atnid)
     QString author;   // \atnauthor
+    QString ref;      // a comment's \atnref: the id of its range (\atrfstart \atrfend)
 };
 
 enum KeptProperty {
@@ -26,6 +27,8 @@ enum KeptProperty {
     FrameWordsProperty,    // block: the words of the positioned frame it is in (\posx \absw ...)
     TextBoxProperty,       // block: the text box (from 1) whose text it is
     TextBoxWordsProperty,  // block: that box's position (\shpleft \shptop ...)
+    CommentAnchorProperty, // character: the comments (indexes) anchored just after it (\chatn)
+    CommentRangeProperty,  // character: the comments (indexes) whose range it is in
 };
 
 // Where a document's headers and footers go on its pages (\headeryN \footeryN

@@ -212,6 +212,14 @@ void Reader::finishGroup(const GroupState &closed)
         if (outer != Destination::Kept)
             endKept();
         break;
+    case Destination::CommentRangeStart:
+    case Destination::CommentRangeEnd:
+        if (outer == Destination::Body) {
+            flushText();
+            m_sink->commentRange(closed.destination == Destination::CommentRangeStart,
+                                 std::exchange(m_commentRangeId, QString()).trimmed());
+        }
+        break;
     case Destination::ListLevel:
     case Destination::List:
     case Destination::ListOverride:
@@ -420,6 +428,11 @@ void Reader::text(QByteArrayView bytes)
         appendKeptText(decoded);
         break;
     }
+    case Destination::CommentRangeStart:
+    case Destination::CommentRangeEnd:
+        if (m_commentRangeId.size() < 64)
+            m_commentRangeId += QString::fromLatin1(bytes.first(qMin<qsizetype>(bytes.size(), 64)));
+        break;
     case Destination::ColorTable:
         for (char c : bytes) {
             if (c == ';')

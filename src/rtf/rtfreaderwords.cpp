@@ -462,7 +462,9 @@ void Reader::enterDestination(Destination destination)
     case Destination::ShapePropertyName:
     case Destination::ShapePropertyValue: inside = Destination::ShapeProperty; break;
     case Destination::DrawingObject: inside = Destination::Body; break;
-    case Destination::Kept: inside = Destination::Body; break;
+    case Destination::Kept:
+    case Destination::CommentRangeStart:
+    case Destination::CommentRangeEnd: inside = Destination::Body; break;
     case Destination::Picture:
         // A shape's picture is the value of its property "pib".
         inside = s.destination == Destination::ShapePropertyValue && m_shapePropertyName != u"pib"
@@ -629,6 +631,12 @@ void Reader::endKept()
             return;
         part.initials = std::exchange(m_commentInitials, QString());
         part.author = std::exchange(m_commentAuthor, QString());
+        // Its {\*\atnref id}: the id its range was marked with.
+        if (const qsizetype ref = part.rtf.indexOf("\\atnref"); ref >= 0) {
+            const qsizetype end = part.rtf.indexOf('}', ref);
+            part.ref = QString::fromLatin1(part.rtf.mid(ref + 7, end < 0 ? 64 : qMin<qsizetype>(end - ref - 7, 64)))
+                           .trimmed();
+        }
         m_tables.comments.append(part);
         flushText();
         m_sink->appendComment(int(m_tables.comments.size() - 1));

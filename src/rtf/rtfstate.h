@@ -53,6 +53,8 @@ enum class Destination : quint8 {
     ShapePropertyValue, // \sv: words only; a picture for the property "pib"
     DrawingObject,    // \do: an old drawing object; its text is in \dptxbxtext
     Kept,             // \header \footer ... \annotation \atnid \atnauthor: kept, not shown
+    CommentRangeStart,  // \atrfstart: where the range of a comment starts; its text is the id
+    CommentRangeEnd,    // \atrfend
     Skip,             // ignorable and unsupported destinations
 };
 

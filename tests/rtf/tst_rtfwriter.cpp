@@ -501,15 +501,21 @@ void TestRtfWriter::headersFootersAndCommentsWrittenBack()
 {
     QTextDocument original;
     QVERIFY(readRtf(rtfDocument("\\titlepg\\headery500{\\header \\pard\\qc\\f1\\cf2 Head\\par}{\\footerf \\pard Foot {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}"
-                                "Body{\\*\\atnid JD}{\\*\\atnauthor Jo Doe}\\chatn{\\*\\annotation{\\*\\atnref 1}\\pard A remark}"
-                                " goes on\\par Second\\par"),
+                                "{\\*\\atnid P}\\chatn{\\*\\annotation First} Bo{\\*\\atrfstart 7}dy {\\b goes}{\\*\\atrfend 7}{\\*\\atnid JD}"
+                                "{\\*\\atnauthor Jo Doe}\\chatn{\\*\\annotation{\\*\\atnref 7}\\pard A remark} on{\\*\\atnid X}\\chatn"
+                                "{\\*\\annotation Later}\\par Second\\par"),
                     &original).ok);
-    QCOMPARE(describeDocument(original), QStringLiteral("P \"Body goes on\"\nP \"Second\""));
+    QCOMPARE(describeDocument(original), QStringLiteral("P \" Body \" \"goes\"{b} \" on\"\nP \"Second\""));
     const QByteArray rtf = writeRtf(original);
     QVERIFY2(rtf.contains("\\titlepg\\headery500\n{\\header \\pard \\qc Head\\par }"), rtf.constData());
     QVERIFY2(rtf.contains("{\\footerf \\pard Foot {\\field {\\*\\fldinst PAGE}{\\fldrslt 1}}\\par }"), rtf.constData());
-    QVERIFY2(rtf.contains("{\\*\\atnid JD}{\\*\\atnauthor Jo Doe}\\chatn{\\*\\annotation {\\*\\atnref 1}\\pard A remark}\\par"),
+    // Each comment where it was, once: the range around the text it covers; the first,
+    // at the start of its paragraph, at the paragraph's end.
+    QVERIFY2(rtf.contains(" Bo{\\*\\atrfstart 7}dy {\\b goes{\\*\\atrfend 7}{\\*\\atnid JD}{\\*\\atnauthor Jo Doe}\\chatn"
+                          "{\\*\\annotation {\\*\\atnref 7}\\pard A remark}} on{\\*\\atnid X}{\\*\\atnauthor }\\chatn"
+                          "{\\*\\annotation Later}{\\*\\atnid P}{\\*\\atnauthor }\\chatn{\\*\\annotation First}\\par"),
              rtf.constData());
+    QCOMPARE(rtf.count("\\chatn"), 3);
 
     QTextDocument copy;
     QVERIFY(readRtf(rtf, &copy).ok);
@@ -520,9 +526,30 @@ void TestRtfWriter::headersFootersAndCommentsWrittenBack()
     for (const KeptPart &p : keptComments(copy))
         parts << QString::fromLatin1(p.word) + u'=' + p.initials + u'/' + p.author + u'/' + p.text;
     QCOMPARE(parts, QStringList({QStringLiteral("header=Head"), QStringLiteral("footerf=Foot 1"),
-                                 QStringLiteral("annotation=JD/Jo Doe/A remark")}));
-    QCOMPARE(copy.begin().blockFormat().property(CommentsProperty).toList(), QVariantList{QVariant(0)});
-    QVERIFY(!copy.begin().next().blockFormat().hasProperty(CommentsProperty));
+                                 QStringLiteral("annotation=JD/Jo Doe/A remark"), QStringLiteral("annotation=X//Later"),
+                                 QStringLiteral("annotation=P//First")}));
+    // Where each is: the range's characters, the anchors, and the tool tip they show.
+    QStringList where;
+    const QTextBlock first = copy.begin();
+    for (int i = 0; i < first.length() - 1; ++i) {
+        QTextCursor at(&copy);
+        at.setPosition(first.position() + i + 1);
+        const QTextCharFormat format = at.charFormat();
+        where << QStringLiteral("%1:%2/%3").arg(first.text()[i])
+                     .arg(format.property(CommentRangeProperty).toList().value(0, -1).toInt())
+                     .arg(format.property(CommentAnchorProperty).toList().value(0, -1).toInt());
+    }
+    QCOMPARE(where.join(u' '), QStringLiteral(" :-1/-1 B:-1/-1 o:-1/-1 d:0/-1 y:0/-1  :0/-1 g:0/-1 o:0/-1 e:0/-1 s:0/0 "
+                                              " :-1/-1 o:-1/-1 n:-1/1"));
+    QTextCursor remark(&copy);
+    remark.setPosition(first.position() + 4);
+    QCOMPARE(remark.charFormat().toolTip(), QStringLiteral("Jo Doe: A remark"));
+    // The comment that was at the paragraph's start is now anchored at its end.
+    QTextCursor end(&copy);
+    end.setPosition(first.position() + first.length() - 1);
+    QCOMPARE(end.charFormat().property(CommentAnchorProperty).toList(), QVariantList({QVariant(1), QVariant(2)}));
+    QCOMPARE(original.begin().blockFormat().property(CommentsProperty).toList(), QVariantList{QVariant(0)});
+    QCOMPARE(writeRtf(copy).count("\\chatn"), 3);
     QCOMPARE(keptHeaderPlaceWords(copy), QByteArray("\\titlepg\\headery500"));
 }
 
