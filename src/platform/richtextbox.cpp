@@ -7,6 +7,7 @@
 #include "platform/twips.h"
 #include "rtf/documentfile.h"
 #include "rtf/plaintext.h"
+#include "rtf/rtfkept.h"
 #include "rtf/rtfpicture.h"
 
 #include <QClipboard>
@@ -127,6 +128,7 @@ void RichTextBox::setText(const QString &text)
         cursor.select(QTextCursor::Document);
         cursor.insertText(text, QTextCharFormat());
         cursor.setBlockFormat(QTextBlockFormat());
+        rtf::dropKeptParts(document()); // its headers and comments went with its text
     });
     setTextCursor(cursor);
 }

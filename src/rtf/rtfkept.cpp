@@ -68,6 +68,14 @@ QList<KeptPart> keptHeaders(const QTextDocument &doc)
     return fromList(doc.resource(KeptResource, keptUrl(false)));
 }
 
+void dropKeptParts(QTextDocument *doc)
+{
+    for (const QUrl &url : {keptUrl(false), keptUrl(true), QUrl(QStringLiteral("quelt-rtf:header-place"))}) {
+        if (doc->resource(KeptResource, url).isValid())
+            doc->addResource(KeptResource, url, QVariant());
+    }
+}
+
 QByteArray keptHeaderPlaceWords(const QTextDocument &doc)
 {
     return doc.resource(KeptResource, QUrl(QStringLiteral("quelt-rtf:header-place"))).toByteArray();

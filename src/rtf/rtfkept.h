@@ -44,6 +44,8 @@ HeaderPlacement headerPlacement(QByteArrayView words);
 void setKeptParts(QTextDocument *doc, const QList<KeptPart> &headers, const QList<KeptPart> &comments,
                   const QByteArray &headerPlaceWords = {});
 QList<KeptPart> keptHeaders(const QTextDocument &doc);
+// Forgets the headers, footers and comments: the document's text was replaced whole.
+void dropKeptParts(QTextDocument *doc);
 QByteArray keptHeaderPlaceWords(const QTextDocument &doc);
 QList<KeptPart> keptComments(const QTextDocument &doc);
 
