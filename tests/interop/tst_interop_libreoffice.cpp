@@ -670,7 +670,8 @@ void TestInteropLibreOffice::styledDocumentWithHeadersAndCommentsReachesLibreOff
                                  "<dc:creator>Quelt Reviewer</dc:creator>", "Quelt remark", "Quelt head", "Quelt foot"})
         QVERIFY2(xml.contains(QLatin1String(expected)), expected);
     // The comment covers the word it was written on.
-    QVERIFY2(QRegularExpression(QStringLiteral("Quelt remark.*</office:annotation>line<office:annotation-end"))
+    QVERIFY2(QRegularExpression(QStringLiteral("Quelt remark\\s*</text:p>\\s*</office:annotation>(<[^>]*>)*line(<[^>]*>)*"
+                                               "<office:annotation-end"))
                  .match(xml).hasMatch(),
              qPrintable(xml.mid(xml.indexOf(QLatin1String("<office:annotation")), 600)));
 
