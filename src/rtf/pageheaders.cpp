@@ -17,6 +17,10 @@ struct PageHeaders::Part {
 namespace {
 
 constexpr int TwipsPerInch = 1440;
+// A header or footer is laid out again for each page only when it shows the page's
+// number and is of a header's length; a longer one (a hostile file's) gets the first
+// page's numbers once, so that printing stays linear in the pages.
+constexpr int MaxRenumberedCharacters = 10'000;
 
 // Which header or footer a kept part is, by its word; -1 for neither.
 int kindOf(QByteArrayView word, QByteArrayView base)
@@ -35,10 +39,9 @@ int kindOf(QByteArrayView word, QByteArrayView base)
     return -1;
 }
 
-void fillInMarks(QTextDocument &doc, char16_t mark, int value)
+void fillInMarks(QTextDocument &doc, char16_t mark, const QString &number)
 {
     const QString marked{QChar(mark)};
-    const QString number = QString::number(value);
     for (QTextCursor at = doc.find(marked); !at.isNull(); at = doc.find(marked, at))
         at.insertText(number);
 }
@@ -69,6 +72,11 @@ PageHeaders::PageHeaders(const QTextDocument &doc, QPaintDevice *device, int dpi
         readRtf(start + portableGroupContent(part.rtf, true) + '}', read->doc.get());
         const QString text = read->doc->toPlainText();
         read->numbered = text.contains(QChar(PageNumberMark)) || text.contains(QChar(PageCountMark));
+        if (read->numbered && read->doc->characterCount() > MaxRenumberedCharacters) {
+            fillInMarks(*read->doc, PageNumberMark, QStringLiteral("1"));
+            fillInMarks(*read->doc, PageCountMark, QString());
+            read->numbered = false;
+        }
         if (!read->numbered)
             prepare(*read->doc);
         slot = std::move(read);
@@ -110,8 +118,8 @@ std::unique_ptr<QTextDocument> PageHeaders::pageDocument(const Part &part, int n
     if (!part.numbered)
         return nullptr;
     std::unique_ptr<QTextDocument> page(part.doc->clone());
-    fillInMarks(*page, PageNumberMark, number);
-    fillInMarks(*page, PageCountMark, pages);
+    fillInMarks(*page, PageNumberMark, QString::number(number));
+    fillInMarks(*page, PageCountMark, QString::number(pages));
     prepare(*page);
     return page;
 }
@@ -130,6 +138,7 @@ void PageHeaders::draw(QPainter &painter, int number, int pages, const QSizeF &p
         painter.save();
         painter.translate(leftMargin, top);
         QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(QPointF(-leftMargin, -top), pageSize); // no more than the page shows
         context.palette.setColor(QPalette::Text, Qt::black);
         doc.documentLayout()->draw(&painter, context);
         painter.restore();
