@@ -16,8 +16,10 @@
 #include "platform/policies.h"
 #include "platform/services.h"
 #include "platform/twips.h"
+#include "rtf/rtfkept.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QCursor>
 #include <QDir>
 #include <QMdiArea>
@@ -64,6 +66,15 @@ frmEditor::frmEditor(EditorHost &host, QWidget *parent)
     Rtf->setFont(RtfFont{QStringLiteral("Verdana"), 12.0}, RichTextBox::FaceCheck::AcceptAny);
     Rtf->setBackColor(kSysWindowBackground);
     connect(Rtf, &RichTextBox::MouseDown, this, &frmEditor::Rtf_MouseDown);
+    m_pageBand = new QLabel(m_client);
+    m_pageBand->setObjectName(QStringLiteral("PageBand"));
+    m_pageBand->setTextFormat(Qt::PlainText);
+    m_pageBand->setAutoFillBackground(true);
+    m_pageBand->setForegroundRole(QPalette::PlaceholderText);
+    m_pageBand->setIndent(4);
+    m_pageBand->hide();
+    // A document opened or replaced whole may bring other headers and footers.
+    connect(Rtf, &QTextEdit::textChanged, this, &frmEditor::updatePageBand);
 
     Prompts &prompts = *m_services.prompts;
     m_find = std::make_unique<FindCommands>(*Rtf, prompts);
@@ -164,6 +175,44 @@ void frmEditor::Form_Resize()
         [this] { Rtf->setHeight(Height() - kLayoutHeightAllowance); },
         [this] { Rtf->setWidth(Width() - kLayoutWidthAllowance); },
     });
+    placePageBand();
+}
+
+void frmEditor::updatePageBand()
+{
+    const QTextDocument *doc = Rtf->document();
+    QStringList parts;
+    QStringList seen;
+    for (const rtf::KeptPart &part : rtf::keptHeaders(*doc)) {
+        const bool footer = part.word.startsWith("footer");
+        const QString kind = footer ? tr("Footer") : tr("Header");
+        if (seen.contains(kind) || part.text.isEmpty())
+            continue; // the first of each, as the first page of plain documents shows it
+        seen << kind;
+        parts << kind + QStringLiteral(": ") + QString(part.text).replace(QLatin1Char('\n'), QStringLiteral(" / "));
+    }
+    const QString text = parts.join(QStringLiteral("   \u00B7   "));
+    if (doc == m_pageBandDocument && text == m_pageBand->text() && m_pageBand->isHidden() == text.isEmpty())
+        return;
+    m_pageBandDocument = doc;
+    m_pageBand->setText(text);
+    m_pageBand->setToolTip(parts.join(QLatin1Char('\n')));
+    m_pageBand->setVisible(!text.isEmpty());
+    if (m_loaded)
+        Form_Resize();
+    else
+        placePageBand();
+}
+
+void frmEditor::placePageBand()
+{
+    if (!m_pageBand || m_pageBand->isHidden())
+        return;
+    const int band = m_pageBand->sizeHint().height();
+    if (Rtf->height() <= 2 * band)
+        return; // no room: the text keeps it
+    Rtf->resize(Rtf->width(), Rtf->height() - band);
+    m_pageBand->setGeometry(Rtf->x(), Rtf->y() + Rtf->height(), Rtf->width(), band);
 }
 
 void frmEditor::Form_Unload()

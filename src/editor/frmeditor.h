@@ -18,6 +18,9 @@
 
 class QAction;
 
+class QLabel;
+class QTextDocument;
+
 namespace quelt {
 
 class ClipboardCommands;
@@ -169,6 +172,10 @@ protected:
 private:
     void buildMenus();
     void Form_Unload();
+    // The band under the text that shows the document's header and footer (they are
+    // no part of its text), shown only when it has some; places it and the text box.
+    void updatePageBand();
+    void placePageBand();
     // What the command groups work on.
     EditorContext context();
     // Connects a menu action to a handler run under the default failure handling.
@@ -177,6 +184,8 @@ private:
     EditorHost &m_host;
     Services &m_services;
     QWidget *m_client = nullptr;
+    QLabel *m_pageBand = nullptr;
+    const QTextDocument *m_pageBandDocument = nullptr; // whose header and footer the band shows
     // The command groups.
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<DocumentCommands> m_document;

@@ -8,6 +8,7 @@
 #include "rtf/documentfile.h"
 #include "rtf/plaintext.h"
 #include "rtf/rtfcharformat.h"
+#include "rtf/rtfkept.h"
 #include "rtf/rtfpicture.h"
 
 #include <QClipboard>
@@ -128,6 +129,7 @@ void RichTextBox::setText(const QString &text)
         cursor.select(QTextCursor::Document);
         cursor.insertText(text, QTextCharFormat());
         cursor.setBlockFormat(QTextBlockFormat());
+        rtf::dropKeptParts(document()); // its headers and comments went with its text
     });
     setTextCursor(cursor);
 }

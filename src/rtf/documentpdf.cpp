@@ -1,6 +1,7 @@
 #include "rtf/documentpdf.h"
 
 #include "core/appinfo.h"
+#include "rtf/pageheaders.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFileDevice>
@@ -61,6 +62,7 @@ std::unique_ptr<QTextDocument> pageCopy(const QTextDocument &doc)
     if (doc.isEmpty()) {
         auto blank = std::make_unique<QTextDocument>();
         blank->setDefaultFont(doc.defaultFont());
+        setKeptParts(blank.get(), keptHeaders(doc), {}, keptHeaderPlaceWords(doc)); // printed on it
         return blank;
     }
     return std::unique_ptr<QTextDocument>(doc.clone());
@@ -264,6 +266,10 @@ PdfOutcome writePdfPages(QTextDocument &copy, QIODevice &out, const PdfPage &pag
         numberFont.setPixelSize(qMax(1, qRound(numberFont.pointSizeF() * kLayoutDpi / 72.0)));
     const qreal numberBaseline = pageSize.height() - margin + QFontMetricsF(numberFont, &device).ascent() + 5;
     ShapedTextCache shaped(copy, pageSize.height());
+    // The document's own headers and footers; a document with footers of its own
+    // numbers its pages there, if at all, and gets no number of ours.
+    const PageHeaders headers(copy, &device, kLayoutDpi, pageSize.width() - 2 * margin);
+    const bool numbered = !headers.hasFooters();
     for (qsizetype n = 0; n < sequence.size(); ++n) {
         if (progress.page && !progress.page(int(n + 1), int(sequence.size()))) {
             outcome.cancelled = true;
@@ -282,6 +288,9 @@ PdfOutcome writePdfPages(QTextDocument &copy, QIODevice &out, const PdfPage &pag
         context.palette.setColor(QPalette::Text, Qt::black);
         copy.documentLayout()->draw(&painter, context);
         painter.restore();
+        headers.draw(painter, i + 1, pages, pageSize, margin);
+        if (!numbered)
+            continue;
         // Each page numbered at its foot, on the right.
         const QString number = QString::number(i + 1);
         painter.setFont(numberFont);

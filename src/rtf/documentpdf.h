@@ -58,8 +58,9 @@ QPageLayout localePageLayout();
 // the window's document keeps its own layout.
 std::unique_ptr<QTextDocument> pageCopy(const QTextDocument &doc);
 
-// Lays `doc` out on pages, each numbered at its foot as the editor prints them, and
-// writes the pages as one PDF to `out`, which must be open for writing. `doc` is
+// Lays `doc` out on pages, with the headers and footers it keeps (rtf/pageheaders.h),
+// each numbered at its foot as the editor prints them unless the document has footers
+// of its own, and writes the pages as one PDF to `out`, which must be open for writing. `doc` is
 // given over to the page's layout and settings: a window's document goes through
 // pageCopy first. Runs on the thread `doc` belongs to, whichever that is; the time it
 // takes grows with the document's length, whatever the length of its paragraphs.

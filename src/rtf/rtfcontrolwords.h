@@ -47,7 +47,13 @@ enum class Property : quint8 {
     OldNumberingLevel, OldNumberingFormat, OldNumberingStart, OldNumberingFont,
     // style sheet entries
     StyleBasedOn, StyleNext,
+    // associated character properties (\ab \ai \afs), and the kind of run they are
+    // for (\loch \hich \dbch; \rtlch \ltrch)
+    AssociatedBold, AssociatedItalic, AssociatedFontSize, RunKind, RunRightToLeft,
 };
+
+// What \loch, \hich and \dbch say the following characters are.
+enum class RunKind : quint8 { None, Low, High, DoubleByte };
 
 // \pnlvlN takes 1 to 9; these stand for \pnlvlbody, \pnlvlblt and \pnlvlcont.
 constexpr int OldNumberingBody = 10;
@@ -86,6 +92,7 @@ enum class Action : quint8 {
     Endnote,         // \ftnalt: the note is an endnote
     FrameWord,       // \posx \absw \phmrg ...: a positioned frame's property, kept as written
     ShapeWord,       // \shpleft \shptop ...: a shape's position, kept as written
+    HeaderPlaceWord, // \headery \footery \titlepg \facingp: where headers and footers go, kept as written
 };
 
 // \clmgf \clmrg \clvmgf \clvmrg: how a cell of a row definition merges with others.

@@ -337,12 +337,67 @@ void DocumentBuilder::attachComments()
     m_blockParaKnown = false;
 }
 
+// A comment is anchored after the character before its \chatn, and covers the range
+// its id marks; one in a table cell, or at the start of a paragraph, is kept with
+// its paragraph. Its range and anchor show its text as a tool tip.
+void DocumentBuilder::appendComment(int index)
+{
+    const int at = m_cursor.position();
+    if (m_table || m_cursor.positionInBlock() == 0 || index < 0 || index >= tables().comments.size()) {
+        m_comments.append(index);
+        return;
+    }
+    const KeptPart &comment = tables().comments[index];
+    const QString tip = (comment.author.isEmpty() ? comment.initials : comment.author) + QStringLiteral(": ") + comment.text;
+    const auto range = comment.ref.isEmpty() ? m_commentRanges.cend() : m_commentRanges.constFind(comment.ref);
+    if (range != m_commentRanges.cend() && range->first >= 0 && range->first < range->second && range->second <= at)
+        addToCharacterList(range->first, range->second, CommentRangeProperty, index, tip);
+    addToCharacterList(at - 1, at, CommentAnchorProperty, index, tip);
+}
+
+void DocumentBuilder::commentRange(bool start, const QString &id)
+{
+    if (m_table || id.isEmpty() || (m_commentRanges.size() >= (1 << 16) && !m_commentRanges.contains(id)))
+        return;
+    auto &range = m_commentRanges[id];
+    if (start)
+        range = {m_cursor.position(), -1};
+    else
+        range.second = m_cursor.position();
+}
+
+void DocumentBuilder::addToCharacterList(int from, int to, int property, int index, const QString &toolTip)
+{
+    QTextCursor cursor(m_doc);
+    for (int at = from; at < to;) {
+        const QTextBlock block = m_doc->findBlock(at);
+        int end = qMin(to, block.position() + block.length() - 1); // not the paragraph's mark
+        QTextCharFormat format;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().contains(at)) {
+                end = qMin(end, it.fragment().position() + it.fragment().length());
+                format.setProperty(property, it.fragment().charFormat().property(property).toList() << index);
+                break;
+            }
+        }
+        if (end <= at) {
+            at = block.position() + block.length(); // the next paragraph
+            continue;
+        }
+        format.setToolTip(toolTip);
+        cursor.setPosition(at);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+        at = end;
+    }
+}
+
 void DocumentBuilder::finish(const ParaState &para)
 {
     applyDefaultFont();
     if (!tables().styles.isEmpty())
         keepStyleSheet();
-    setKeptParts(m_doc, tables().headers, tables().comments);
+    setKeptParts(m_doc, tables().headers, tables().comments, tables().headerPlaceWords);
     if (m_table)
         closeTable();
     // The last paragraph mark ends the last paragraph; it opens no empty one after it.

@@ -18,6 +18,7 @@
 #include <QTextList>
 #include <QTextTableFormat>
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -59,7 +60,8 @@ public:
     void invalidateFormats() override;
 
     // Comments are kept with the paragraph they are anchored in.
-    void appendComment(int index) override { m_comments.append(index); }
+    void appendComment(int index) override;
+    void commentRange(bool start, const QString &id) override;
 
     void beginNotes() override;
     void beginNote(int note, NoteKind kind) override;
@@ -103,13 +105,20 @@ private:
         // say), so the list is held by a guarded pointer.
         QPointer<QTextList> list;
         int items = 0;
+        int higherItems = 0; // items of the higher levels of its list before the last item
     };
     QHash<std::pair<int, int>, ListInProgress> m_lists; // by \lsN and \ilvlN
+    // The number of the last item of each level, and the items of each level, by \lsN.
+    QHash<int, std::array<int, 9>> m_listNumbers;
+    QHash<int, std::array<int, 9>> m_listItemCounts;
 
     std::unique_ptr<TableRecording> m_table; // the table being read, if any
     bool m_tableAfterParagraph = false;       // it started just after a paragraph mark
     int m_imageCount = 0;
     QVariantList m_comments;      // anchored since the last paragraph of the body
+    QHash<QString, std::pair<int, int>> m_commentRanges; // by id: where the range starts and ends
+    // Adds `index` to the list `property` of the characters from `from` to `to`.
+    void addToCharacterList(int from, int to, int property, int index, const QString &toolTip);
     bool m_placeholderAdded = false;
 };
 

@@ -42,7 +42,9 @@ bool DocumentBuilder::isListItem(const ParaState &para) const
 }
 
 // A list item joins the list of its \lsN and level; each level is one QTextList,
-// indented by the level.
+// indented by the level. A numbered level starts again after an item of a higher
+// level, in a QTextList of its own, whose prefix holds the higher levels' numbers
+// where the level shows them ("2." of "2.1.").
 void DocumentBuilder::addToList(const ParaState &para)
 {
     const QTextListFormat::Style style = tables().listStyleOf(para);
@@ -54,15 +56,31 @@ void DocumentBuilder::addToList(const ParaState &para)
     if (entry.items >= MaxListItems)
         return;
     ++entry.items;
+    const int own = qBound(0, para.listLevel, int(MaxListLevels) - 1);
+    std::array<int, 9> &numbers = m_listNumbers[para.list];
+    std::array<int, 9> &counts = m_listItemCounts[para.list];
+    const ListLevel *level = tables().listLevelOf(para);
+    numbers[size_t(own)] = qMax(numbers[size_t(own)], level ? level->start - 1 : 0) + 1;
+    for (size_t deeper = size_t(own) + 1; deeper < numbers.size(); ++deeper)
+        numbers[deeper] = 0;
+    ++counts[size_t(own)];
+    int higherItems = 0;
+    for (int higher = 0; higher < own; ++higher)
+        higherItems += counts[size_t(higher)];
+    const bool numbered = style <= QTextListFormat::ListDecimal && style >= QTextListFormat::ListUpperRoman;
+    if (entry.list && numbered && entry.higherItems != higherItems)
+        entry.list = nullptr; // an item of a higher level came between: numbered from 1 again
+    entry.higherItems = higherItems;
     if (!entry.list) {
         QTextListFormat format;
         format.setStyle(style);
         format.setIndent(para.listLevel + 1);
-        // "1)" or "(a)": the level's own text around the number, where Qt can show it.
+        // "1)", "(a)" or "2.1.": the level's own text around the number, where Qt can show it.
         QString prefix;
         QString suffix;
-        if (const ListLevel *level = tables().listLevelOf(para);
-            level && levelAffixes(*level, para.listLevel, prefix, suffix) && (!prefix.isEmpty() || suffix != u".")) {
+        const auto list = tables().lists.constFind(tables().listOverrides.value(para.list));
+        if (list != tables().lists.cend() && levelAffixes(list->levels, own, numbers.data(), prefix, suffix)
+            && (!prefix.isEmpty() || suffix != u".")) {
             format.setNumberPrefix(prefix);
             format.setNumberSuffix(suffix);
         }

@@ -224,22 +224,32 @@ QString levelMarker(const QList<ListLevel> &levels, int level, const int *number
     return marker;
 }
 
-bool levelAffixes(const ListLevel &level, int own, QString &prefix, QString &suffix)
+bool levelAffixes(const QList<ListLevel> &levels, int own, const int *numbers, QString &prefix, QString &suffix)
 {
+    if (own < 0 || own >= levels.size())
+        return false;
+    const ListLevel &level = levels[own];
     if (level.numberFormat == Bullet || level.numberFormat == NoMarker)
         return false;
+    QString before;
     qsizetype at = -1;
     for (qsizetype i = 0; i < level.text.size(); ++i) {
         const char16_t c = level.text[i].unicode();
-        if (c >= MaxListLevels)
+        if (c >= MaxListLevels) {
+            if (at < 0 && c >= 0x20)
+                before += level.text[i];
             continue;
-        if (c != own || at >= 0)
-            return false;
-        at = i;
+        }
+        if (at >= 0 || c > own)
+            return false; // a number after the level's own
+        if (c == own)
+            at = i;
+        else
+            before += numberText(levels[c].numberFormat, numbers[c]);
     }
     if (at < 0)
         return false;
-    prefix = level.text.left(at);
+    prefix = before;
     suffix = level.text.mid(at + 1);
     return true;
 }

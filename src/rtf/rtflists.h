@@ -64,8 +64,10 @@ QString numberText(int numberFormat, int number);
 // a bullet), from the numbers of this and the higher levels (`numbers`[0..level]).
 QString levelMarker(const QList<ListLevel> &levels, int level, const int *numbers);
 
-// The text before and after the number of a numbered level whose text shows only its
-// own number ("(" and ")" for "(1)"); false for other levels (bullets, "1.1.").
-bool levelAffixes(const ListLevel &level, int own, QString &prefix, QString &suffix);
+// The text before and after the number of a numbered level whose text shows its own
+// number once, after those of the higher levels: "(" and ")" for "(1)", and "2." and
+// "." for "2.1." when `numbers`[0] is 2. False for other levels (bullets, "1.a.1"
+// where the own number is not the last).
+bool levelAffixes(const QList<ListLevel> &levels, int own, const int *numbers, QString &prefix, QString &suffix);
 
 } // namespace quelt::rtf

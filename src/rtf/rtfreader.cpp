@@ -110,6 +110,7 @@ void Reader::openGroup()
         ++m_overflowDepth;
         return;
     }
+    m_stack.back().runKind = 0; // a group ends the run kind, as LibreOffice reads it
     m_stack.push_back(m_stack.back());
     GroupState &s = state();
     if (s.destination == Destination::StyleSheet && m_stack.size() == m_styleSheetDepth + 1) {
@@ -210,6 +211,14 @@ void Reader::finishGroup(const GroupState &closed)
     case Destination::Kept:
         if (outer != Destination::Kept)
             endKept();
+        break;
+    case Destination::CommentRangeStart:
+    case Destination::CommentRangeEnd:
+        if (outer == Destination::Body) {
+            flushText();
+            m_sink->commentRange(closed.destination == Destination::CommentRangeStart,
+                                 std::exchange(m_commentRangeId, QString()).trimmed());
+        }
         break;
     case Destination::ListLevel:
     case Destination::List:
@@ -419,6 +428,11 @@ void Reader::text(QByteArrayView bytes)
         appendKeptText(decoded);
         break;
     }
+    case Destination::CommentRangeStart:
+    case Destination::CommentRangeEnd:
+        if (m_commentRangeId.size() < 64)
+            m_commentRangeId += QString::fromLatin1(bytes.first(qMin<qsizetype>(bytes.size(), 64)));
+        break;
     case Destination::ColorTable:
         for (char c : bytes) {
             if (c == ';')

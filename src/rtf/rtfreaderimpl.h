@@ -204,6 +204,7 @@ private:
     QByteArray m_keptWord;
     qsizetype m_keptStart = 0;
     QString m_keptText;
+    QString m_commentRangeId; // the text of \atrfstart or \atrfend being read
     QString m_commentInitials;
     QString m_commentAuthor;
 

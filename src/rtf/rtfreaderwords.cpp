@@ -41,6 +41,16 @@ void Reader::setProperty(Property property, int value)
     GroupState &s = state();
     CharState &chr = s.chr;
     ParaState &para = s.para;
+    if (property == Property::AssociatedBold || property == Property::AssociatedItalic
+        || property == Property::AssociatedFontSize) {
+        // Low-ANSI and double-byte runs (East-Asian text) take them as their own;
+        // high-ANSI and right-to-left runs keep them for their complex scripts.
+        if (s.rightToLeftRun || s.runKind == quint8(RunKind::High))
+            return;
+        property = property == Property::AssociatedBold     ? Property::Bold
+                   : property == Property::AssociatedItalic ? Property::Italic
+                                                            : Property::FontSize;
+    }
     if (property <= LastStateProperty)
         s.explicitProperties |= bitOf(property);
     switch (property) {
@@ -161,6 +171,11 @@ void Reader::setProperty(Property property, int value)
             m_row.cellPadding = boundedLength(value, 0);
         break;
     case Property::CellMerge: m_cellMerge |= quint8(value); break;
+    case Property::RunKind: s.runKind = quint8(value); break;
+    case Property::RunRightToLeft: s.rightToLeftRun = value != 0; break;
+    case Property::AssociatedBold:
+    case Property::AssociatedItalic:
+    case Property::AssociatedFontSize: break; // made their own above
     }
 }
 
@@ -246,6 +261,17 @@ void Reader::doAction(Action action, const Token &token)
             s.para.frame += '\\' + token.name.toByteArray();
             if (token.hasParameter)
                 s.para.frame += QByteArray::number(token.parameter);
+        }
+        break;
+    case Action::HeaderPlaceWord:
+        // The first section's words: where its headers and footers go on the page.
+        if (s.destination == Destination::Body && m_tables.headerPlaceWords.size() < 128) {
+            QByteArray word = '\\' + token.name.toByteArray();
+            if (!m_tables.headerPlaceWords.contains(word)) {
+                if (token.hasParameter)
+                    word += QByteArray::number(boundedLength(token.parameter, 0));
+                m_tables.headerPlaceWords += word;
+            }
         }
         break;
     case Action::NestedCell:
@@ -436,7 +462,9 @@ void Reader::enterDestination(Destination destination)
     case Destination::ShapePropertyName:
     case Destination::ShapePropertyValue: inside = Destination::ShapeProperty; break;
     case Destination::DrawingObject: inside = Destination::Body; break;
-    case Destination::Kept: inside = Destination::Body; break;
+    case Destination::Kept:
+    case Destination::CommentRangeStart:
+    case Destination::CommentRangeEnd: inside = Destination::Body; break;
     case Destination::Picture:
         // A shape's picture is the value of its property "pib".
         inside = s.destination == Destination::ShapePropertyValue && m_shapePropertyName != u"pib"
@@ -603,6 +631,12 @@ void Reader::endKept()
             return;
         part.initials = std::exchange(m_commentInitials, QString());
         part.author = std::exchange(m_commentAuthor, QString());
+        // Its {\*\atnref id}: the id its range was marked with.
+        if (const qsizetype ref = part.rtf.indexOf("\\atnref"); ref >= 0) {
+            const qsizetype end = part.rtf.indexOf('}', ref);
+            part.ref = QString::fromLatin1(part.rtf.mid(ref + 7, end < 0 ? 64 : qMin<qsizetype>(end - ref - 7, 64)))
+                           .trimmed();
+        }
         m_tables.comments.append(part);
         flushText();
         m_sink->appendComment(int(m_tables.comments.size() - 1));

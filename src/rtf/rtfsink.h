@@ -48,6 +48,8 @@ public:
 
     // The comment (\annotation) `index` of the tables is anchored here.
     virtual void appendComment(int) {}
+    // The range of the comment whose \atnref is `id` starts (or ends) here.
+    virtual void commentRange(bool /*start*/, const QString & /*id*/) {}
 
     // The tables changed (fonts, colours, defaults, lists).
     virtual void invalidateFormats() {}

@@ -53,6 +53,8 @@ enum class Destination : quint8 {
     ShapePropertyValue, // \sv: words only; a picture for the property "pib"
     DrawingObject,    // \do: an old drawing object; its text is in \dptxbxtext
     Kept,             // \header \footer ... \annotation \atnid \atnauthor: kept, not shown
+    CommentRangeStart,  // \atrfstart: where the range of a comment starts; its text is the id
+    CommentRangeEnd,    // \atrfend
     Skip,             // ignorable and unsupported destinations
 };
 
@@ -173,6 +175,11 @@ struct GroupState {
     bool shapeInstanceRead = false; // this \shp had its \shpinst: \shprslt repeats it
     bool note = false;           // inside \footnote
     bool nestedTableProps = false; // inside \nesttableprops: no row of the outer table
+    // \loch \hich \dbch (a RunKind; each group starts without one) and \rtlch: the
+    // associated properties (\ab \afs ...) of high-ANSI and right-to-left runs are for
+    // scripts the document does not show them on.
+    quint8 runKind = 0;
+    bool rightToLeftRun = false;
 };
 
 } // namespace quelt::rtf

@@ -45,6 +45,7 @@ struct DocumentTables {
     QList<StyleEntry> styles;          // \stylesheet: paragraph and character styles
     QList<KeptPart> headers;           // headers and footers
     QList<KeptPart> comments;          // \annotation, by the index the sink is told
+    QByteArray headerPlaceWords;       // \headeryN \footeryN \titlepg \facingp, as written
     QList<QByteArray> shapes;          // the position words of text boxes, by ParaState::shape - 1
 
     QString fontName(int font) const;

@@ -134,6 +134,10 @@ private:
                               bool explicitDefaults);
     void writeStyleSheet();
     void writeComments(const QTextBlock &block);
+    void writeComment(int index);
+    void writeCommentRanges(const QTextCharFormat &format);
+    void writeAnchoredComments(const QTextCharFormat &format);
+    void endCommentRange(int index);
     int fontIndex(const QString &family);
     int colourIndex(const QColor &colour);
 
@@ -151,6 +155,8 @@ private:
     std::vector<bool> m_used;                          // by format index
     const QList<DocumentStyle> m_styles = styleSheet(m_doc);
     const QList<KeptPart> m_comments = keptComments(m_doc);
+    QSet<int> m_commentsWritten; // each comment goes out once, however its anchor was copied
+    QList<int> m_openCommentRanges;
 
     const QByteArray *m_runPrefix = nullptr; // properties of the run group being written
     QString m_openLink;
@@ -176,6 +182,8 @@ QByteArray Writer::run()
     m_out.reserve(qsizetype(m_doc.characterCount()) * 2 + 1024);
     writeHeader();
     writeFrame(m_doc.rootFrame());
+    while (!m_openCommentRanges.isEmpty())
+        endCommentRange(m_openCommentRanges.first());
     m_out += "}\n";
     return m_out;
 }
@@ -265,27 +273,70 @@ void Writer::writeHeader()
     m_out += "}\n\\pard\\plain";
     appendBaseCharacter();
     m_out += '\n';
-    // Headers and footers as they were read.
+    // Headers and footers as they were read, and where they go on the page.
+    if (const QByteArray words = keptHeaderPlaceWords(m_doc); !words.isEmpty())
+        m_out += words + '\n';
     for (const KeptPart &part : keptHeaders(m_doc)) {
         m_out += "{\\" + part.word + ' ' + portableGroupContent(part.rtf) + "}\n";
     }
 }
 
-// The comments anchored in a paragraph, at its end, with their authors.
+// The comments anchored in a paragraph rather than after a character: at its end.
 void Writer::writeComments(const QTextBlock &block)
 {
-    const QVariantList comments = block.blockFormat().property(CommentsProperty).toList();
-    for (const QVariant &index : comments) {
-        const int i = index.toInt();
-        if (i < 0 || i >= m_comments.size())
-            continue;
-        const KeptPart &comment = m_comments[i];
-        m_out += "{\\*\\atnid ";
-        writeText(comment.initials);
-        m_out += "}{\\*\\atnauthor ";
-        writeText(comment.author);
-        m_out += "}\\chatn{\\*\\annotation " + portableGroupContent(comment.rtf) + '}';
+    for (const QVariant &index : block.blockFormat().property(CommentsProperty).toList())
+        writeComment(index.toInt());
+}
+
+// A comment with its author, once.
+void Writer::writeComment(int i)
+{
+    if (i < 0 || i >= m_comments.size() || m_commentsWritten.contains(i))
+        return;
+    m_commentsWritten.insert(i);
+    endCommentRange(i);
+    const KeptPart &comment = m_comments[i];
+    m_out += "{\\*\\atnid ";
+    writeText(comment.initials);
+    m_out += "}{\\*\\atnauthor ";
+    writeText(comment.author);
+    m_out += "}\\chatn{\\*\\annotation " + portableGroupContent(comment.rtf) + '}';
+}
+
+// Before a run: the comment ranges it starts and those that ended before it.
+void Writer::writeCommentRanges(const QTextCharFormat &format)
+{
+    const QVariantList inRun = format.property(CommentRangeProperty).toList();
+    for (qsizetype i = m_openCommentRanges.size() - 1; i >= 0; --i) {
+        if (!inRun.contains(QVariant(m_openCommentRanges[i])))
+            endCommentRange(m_openCommentRanges[i]);
     }
+    for (const QVariant &value : inRun) {
+        const int index = value.toInt();
+        if (index < 0 || index >= m_comments.size() || m_comments[index].ref.isEmpty()
+            || m_commentsWritten.contains(index) || m_openCommentRanges.contains(index))
+            continue;
+        m_openCommentRanges.append(index);
+        m_out += "{\\*\\atrfstart ";
+        writeText(m_comments[index].ref);
+        m_out += '}';
+    }
+}
+
+void Writer::endCommentRange(int index)
+{
+    if (!m_openCommentRanges.removeOne(index))
+        return;
+    m_out += "{\\*\\atrfend ";
+    writeText(m_comments[index].ref);
+    m_out += '}';
+}
+
+// After a run: the comments anchored after its last character.
+void Writer::writeAnchoredComments(const QTextCharFormat &format)
+{
+    for (const QVariant &index : format.property(CommentAnchorProperty).toList())
+        writeComment(index.toInt());
 }
 
 // The styles as read: their properties, what they are based on, and their names.
@@ -493,6 +544,7 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *end)
             if (!href.isEmpty())
                 openLink(href);
         }
+        writeCommentRanges(format);
         openRun(fragment.charFormatIndex());
         QString text = fragment.text();
         if (format.hasProperty(NoteMarkProperty) && writeNoteMark(format, text, noteOfBlock(block) >= 0)) {
@@ -509,6 +561,7 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *end)
         } else {
             writeText(text);
         }
+        writeAnchoredComments(format);
     }
     closeRun();
     closeLink();

@@ -106,6 +106,8 @@ private Q_SLOTS:
     void rtfOutputReadsBack();
     void convertsToPdf();
     void longParagraphLosesNothingAcrossPages();
+    void pagesCarryHeadersAndFooters_data();
+    void pagesCarryHeadersAndFooters();
     void missingGlyphsAreSaid();
     void hostileDocumentsGiveAPdfOrOneFailure_data();
     void hostileDocumentsGiveAPdfOrOneFailure();
@@ -313,6 +315,65 @@ void TestQueltRtfTool::longParagraphLosesNothingAcrossPages()
     QCOMPARE(printed.size(), words.size());
     for (qsizetype i = 0; i < words.size(); ++i)
         QVERIFY2(printed[i] == words[i], qPrintable(QStringLiteral("at %1: %2").arg(i).arg(printed[i])));
+}
+
+void TestQueltRtfTool::pagesCarryHeadersAndFooters_data()
+{
+    QTest::addColumn<QByteArray>("parts");
+    // The first and last line of each of the first three pages, joined by '|' ("%1" is
+    // the number of pages); "" where the page has no header or footer.
+    QTest::addColumn<QStringList>("pages");
+    const QByteArray footer = "{\\footer\\pard\\qc Page \\chpgn  of {\\field{\\*\\fldinst NUMPAGES }{\\fldrslt 9}}\\par}";
+    QTest::newRow("the same on every page, numbers from the page")
+        << "{\\header\\pard\\b Quelt head {\\field{\\*\\fldinst { PAGE \\\\* MERGEFORMAT}}{\\fldrslt {7}}}\\par}" + footer
+        << QStringList{"Quelt head 1|Page 1 of %1", "Quelt head 2|Page 2 of %1", "Quelt head 3|Page 3 of %1"};
+    QTest::newRow("a title page of its own")
+        << "\\titlepg{\\headerf\\pard Title head\\par}{\\header\\pard Quelt head\\par}" + footer
+        << QStringList{"Title head|", "Quelt head|Page 2 of %1", "Quelt head|Page 3 of %1"};
+    QTest::newRow("left and right pages")
+        << QByteArray("\\facingp{\\headerl\\pard Left head\\par}{\\headerr\\pard Right head\\par}"
+                      "{\\footer\\pard Foot\\par}")
+        << QStringList{"Right head|Foot", "Left head|Foot", "Right head|Foot"};
+    // Without a footer of the document's own, the pages keep the number at their foot.
+    QTest::newRow("a header only") << QByteArray("{\\header\\pard Quelt head\\par}")
+                                   << QStringList{"Quelt head|1", "Quelt head|2", "Quelt head|3"};
+}
+
+// Converted to PDF, each page carries its header at the top and its footer at the
+// bottom, the page numbers in them filled in, and nothing of them in the body.
+void TestQueltRtfTool::pagesCarryHeadersAndFooters()
+{
+    QFETCH(QByteArray, parts);
+    QFETCH(QStringList, pages);
+    QByteArray body;
+    for (int i = 1; i <= 150; ++i)
+        body += "Body " + QByteArray::number(i) + "\\par ";
+    const QString in = m_dir.filePath("headers.rtf");
+    QVERIFY(writeFile(in, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\headery500\\footery500 " + parts + body + "}"));
+    const QString out = m_dir.filePath("headers.pdf");
+    const Run run = runTool({QStringLiteral("convert"), in, out});
+    QCOMPARE(run.exitCode, 0);
+    const int count = pdfPages(out);
+    QVERIFY2(count >= 3, "expected three pages at least");
+    // pdftotext ends each page with a form feed.
+    const QStringList printed = pdfText(out).split(QLatin1Char('\f'));
+    QCOMPARE(printed.size(), count + 1);
+    int bodyLines = 0;
+    for (int i = 0; i < count; ++i) {
+        QStringList lines = printed[i].split(QLatin1Char('\n'));
+        for (QString &line : lines)
+            line = line.simplified();
+        lines.removeAll(QString());
+        bodyLines += int(lines.filter(QRegularExpression(QStringLiteral("^Body \\d+$"))).size());
+        if (i >= pages.size())
+            continue;
+        const QStringList expected = QString(pages[i]).replace(QLatin1String("%1"), QString::number(count)).split(QLatin1Char('|'));
+        QCOMPARE(lines.first(), expected.first());
+        QCOMPARE(lines.last(), expected.last().isEmpty() ? lines.last() : expected.last());
+        if (expected.last().isEmpty())
+            QVERIFY2(lines.last().startsWith(QLatin1String("Body")), qPrintable(lines.last()));
+    }
+    QCOMPARE(bodyLines, 150);
 }
 
 // Characters of a script no installed font covers: the converter says so in one

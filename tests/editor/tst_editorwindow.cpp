@@ -1,7 +1,9 @@
 #include "framefixture.h"
 
 #include "platform/twips.h"
+#include "testfiles.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QToolBar>
 
@@ -97,6 +99,45 @@ private Q_SLOTS:
         f.start();
         f.folder = folder;
         QCOMPARE(f.primary()->AppPath(), expected);
+    }
+
+    // A document's header and footer show in a band under its text, outside it: not in
+    // its text, not in Find, and written back once; a new document has none.
+    void headerAndFooterShownOutsideTheText()
+    {
+        FrameFixture f;
+        f.start();
+        frmEditor *e = f.primary();
+        e->setWidth(6000);
+        e->setHeight(5000);
+        const double fullHeight = e->Rtf->Height();
+        const QString path = f.dir.filePath(QStringLiteral("headed.rtf"));
+        QVERIFY(writeFile(path, "{\\rtf1\\ansi{\\header\\pard Quelt head\\par}{\\footer\\pard Page {\\field{\\*\\fldinst PAGE}"
+                                "{\\fldrslt 1}}\\par}Body text\\par}"));
+        e->Rtf->LoadFile(path);
+        const auto *band = e->findChild<QLabel *>(QStringLiteral("PageBand"));
+        QVERIFY(band);
+        QVERIFY(band->isVisible());
+        QCOMPARE(band->text(), QStringLiteral("Header: Quelt head   \u00B7   Footer: Page 1"));
+        QVERIFY(e->Rtf->Height() < fullHeight);
+        QCOMPARE(band->geometry().top(), e->Rtf->geometry().bottom() + 1);
+        QCOMPARE(e->Rtf->Text(), QStringLiteral("Body text"));
+        QCOMPARE(e->Rtf->Find(QStringLiteral("Quelt"), 0), -1);
+
+        e->Rtf->setSelStart(0);
+        e->Rtf->setSelText(QStringLiteral("More "));
+        const QString saved = f.dir.filePath(QStringLiteral("saved.rtf"));
+        e->Rtf->SaveFile(saved);
+        const QByteArray rtf = readFile(saved);
+        QCOMPARE(rtf.count("{\\header "), 1);
+        QCOMPARE(rtf.count("{\\footer "), 1);
+        QVERIFY(band->isVisible());
+
+        e->Rtf->setText(QString());
+        QVERIFY(band->isHidden());
+        QVERIFY(std::abs(e->Rtf->Height() - fullHeight) <= 2 * twipsPerPixelY());
+        e->Rtf->SaveFile(saved);
+        QVERIFY(!readFile(saved).contains("\\header"));
     }
 
     void layoutFollowsTheOuterSize()

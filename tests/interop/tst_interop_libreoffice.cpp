@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -643,7 +644,8 @@ void TestInteropLibreOffice::styledDocumentWithHeadersAndCommentsReachesLibreOff
                 "{\\stylesheet{\\ql\\fs24 Normal;}{\\s1\\qc\\sb240\\b\\fs32\\sbasedon0\\snext0 Quelt Title;}"
                 "{\\*\\cs15\\additive\\i\\cf1 Quelt Stress;}}\n"
                 "{\\header \\pard Quelt head\\par}{\\footer \\pard Quelt foot\\par}"
-                "\\pard\\s1 Title line{\\*\\atnid QR}{\\*\\atnauthor Quelt Reviewer}\\chatn{\\*\\annotation\\pard Quelt remark}\\par"
+                "\\pard\\s1 Title {\\*\\atrfstart 4}line{\\*\\atrfend 4}{\\*\\atnid QR}{\\*\\atnauthor Quelt Reviewer}\\chatn"
+                "{\\*\\annotation{\\*\\atnref 4}\\pard Quelt remark}\\par"
                 "\\pard\\plain Plain {\\cs15\\i\\cf1 stressed} text, {\\v hidden words} then "
                 "{\\uldb double} {\\ulwave wavy} {\\ulth thick} {\\ulthdash thickdash} {\\shad shadow} {\\striked1 struck}.\\par}",
                 &doc)
@@ -663,6 +665,11 @@ void TestInteropLibreOffice::styledDocumentWithHeadersAndCommentsReachesLibreOff
                                  "style:text-underline-width=\"bold\"", "fo:text-shadow=", "style:text-line-through-type=\"double\"",
                                  "<dc:creator>Quelt Reviewer</dc:creator>", "Quelt remark", "Quelt head", "Quelt foot"})
         QVERIFY2(xml.contains(QLatin1String(expected)), expected);
+    // The comment covers the word it was written on.
+    QVERIFY2(QRegularExpression(QStringLiteral("Quelt remark\\s*</text:p>\\s*</office:annotation>(<[^>]*>)*line(<[^>]*>)*"
+                                               "<office:annotation-end"))
+                 .match(xml).hasMatch(),
+             qPrintable(xml.mid(xml.indexOf(QLatin1String("<office:annotation")), 600)));
 
     const QString rtfDir = work(QStringLiteral("styled-rtf"));
     QVERIFY(QDir().mkpath(rtfDir));
@@ -685,6 +692,7 @@ void TestInteropLibreOffice::styledDocumentWithHeadersAndCommentsReachesLibreOff
                  && kept.contains(QStringLiteral("Quelt Reviewer:Quelt remark")),
              qPrintable(kept.join(u',')));
     QString hidden;
+    QString commented;
     QList<int> kinds;
     for (QTextBlock b = back.begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -693,9 +701,12 @@ void TestInteropLibreOffice::styledDocumentWithHeadersAndCommentsReachesLibreOff
                 hidden += it.fragment().text();
             if (f.hasProperty(quelt::rtf::UnderlineKindProperty))
                 kinds << f.intProperty(quelt::rtf::UnderlineKindProperty);
+            if (f.hasProperty(quelt::rtf::CommentRangeProperty))
+                commented += it.fragment().text();
         }
     }
     QCOMPARE(hidden, QStringLiteral("hidden words"));
+    QCOMPARE(commented, QStringLiteral("line")); // LibreOffice's file marks the same range
     QVERIFY2(kinds.contains(int(quelt::rtf::UnderlineKind::Double)) && kinds.contains(int(quelt::rtf::UnderlineKind::Thick)),
              qPrintable(back.toPlainText()));
 }

@@ -30,6 +30,8 @@ private Q_SLOTS:
     void tabStopLimits();
     void lists_data();
     void lists();
+    void listMarkers_data();
+    void listMarkers();
     void listItemLimit();
     void styleSheet();
     void textOutput_data();
@@ -118,6 +120,12 @@ void TestRtfReader::characterFormats_data()
         {"groups restore", {"{\\b a{\\i b}c}d", R"(P "a"{b} "b"{b,i} "c"{b} "d")"}},
         {"hidden text is kept, dotted", {"a{\\v hidden}{\\v\\uldb both}b", R"(P "a" "hidden"{u=3,hidden} "both"{u=3,hidden,ul=6} "b")"}},
         {"capitals", {"\\caps a\\caps0\\scaps b", R"(P "a"{caps=1} "b"{caps=3})"}},
+        {"East-Asian and low-ANSI runs take their associated properties",
+         {"a{\\dbch\\ab\\afs40 b}{\\loch\\ai c}{\\ab\\afs30 d}\\dbch\\ab0 e",
+          R"(P "a" "b"{pt=20,b} "c"{i} "d"{pt=15,b} "e")"}},
+        {"high-ANSI and right-to-left runs keep them for their scripts",
+         {"{\\hich\\ab\\afs40 a}{\\rtlch\\fcs1\\ab\\ai\\ltrch\\fcs0 b}\\hich{\\ab c}",
+          R"(P "ab" "c"{b})"}},
     });
 }
 
@@ -281,6 +289,43 @@ void TestRtfReader::lists_data()
 void TestRtfReader::lists()
 {
     compareModel();
+}
+
+// Markers as the document shows them: levels whose text holds the numbers of higher
+// levels ("1.2.1"), each level numbered from 1 again after an item of a higher one.
+void TestRtfReader::listMarkers_data()
+{
+    QTest::addColumn<QByteArray>("levels");
+    QTest::addColumn<QByteArray>("items"); // the \ilvl of each item, one digit each
+    QTest::addColumn<QStringList>("markers");
+    const QByteArray decimal = "{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+                               "{\\listlevel\\levelnfc0{\\leveltext\\'04\\'00.\\'01.;}{\\levelnumbers\\'01\\'03;}}"
+                               "{\\listlevel\\levelnfc0{\\leveltext\\'05\\'00.\\'01.\\'02;}{\\levelnumbers\\'01\\'03\\'05;}}";
+    QTest::newRow("numbers of the higher levels") << decimal << QByteArray("011201")
+                                                  << QStringList{"1.", "1.1.", "1.2.", "1.2.1", "2.", "2.1."};
+    QTest::newRow("letters and roman numbers under numbers")
+        << QByteArray("{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00);}}{\\listlevel\\levelnfc4{\\leveltext\\'03\\'00\\'01);}}"
+                      "{\\listlevel\\levelnfc2{\\leveltext\\'05\\'00\\'01-\\'02.;}}")
+        << QByteArray("0112012") << QStringList{"1)", "1a)", "1b)", "1b-i.", "2)", "2a)", "2a-i."};
+    QTest::newRow("a level of its own number starts again") // only "1.", "1.": no higher numbers shown
+        << QByteArray("{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}{\\listlevel\\levelnfc0{\\leveltext\\'02\\'01.;}}")
+        << QByteArray("01101") << QStringList{"1.", "1.", "2.", "2.", "1."};
+}
+
+void TestRtfReader::listMarkers()
+{
+    QFETCH(QByteArray, levels);
+    QFETCH(QByteArray, items);
+    QFETCH(QStringList, markers);
+    QByteArray body = "{\\*\\listtable{\\list" + levels + "\\listid5}}{\\*\\listoverridetable{\\listoverride\\listid5\\ls1}}";
+    for (const char level : items)
+        body += "\\pard\\ls1\\ilvl" + QByteArray(1, level) + " item\\par ";
+    QTextDocument doc;
+    QVERIFY(readRtf(rtfDocument(body), &doc).ok);
+    QStringList shown;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        shown << (block.textList() ? block.textList()->itemText(block) : QStringLiteral("none"));
+    QCOMPARE(shown, markers);
 }
 
 // Past 512 items of one list level, items stay paragraphs that show their list text.

@@ -1,6 +1,8 @@
 #include "documentmodel.h"
 #include "rtftestdata.h"
 
+#include "pdftext.h"
+#include "rtf/documentpdf.h"
 #include "rtf/rtfreader.h"
 #include "rtf/rtfwriter.h"
 #include "rtf/rtfkept.h"
@@ -31,7 +33,10 @@ private Q_SLOTS:
     void keptThroughRoundTrip();
     void styleSheetWrittenBack();
     void listNumberTextWrittenBack();
+    void multiNumberMarkersWrittenBack();
     void headersFootersAndCommentsWrittenBack();
+    void paperCopyPrintsHeadersAndFooters_data();
+    void paperCopyPrintsHeadersAndFooters();
     void rewriteDocuments_data();
     void rewriteDocuments();
     void encoding();
@@ -463,21 +468,54 @@ void TestRtfWriter::listNumberTextWrittenBack()
     QCOMPARE(copy.begin().textList()->itemText(copy.begin()), QStringLiteral("(a)"));
 }
 
+// "1.2." markers come back from our file as they were shown, in a reader with lists
+// and in one without (\listtext).
+void TestRtfWriter::multiNumberMarkersWrittenBack()
+{
+    QByteArray body = "{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}"
+                      "{\\listlevel\\levelnfc0{\\leveltext\\'04\\'00.\\'01.;}}\\listid5}}"
+                      "{\\*\\listoverridetable{\\listoverride\\listid5\\ls1}}";
+    for (const char level : QByteArray("01101"))
+        body += "\\pard\\ls1\\ilvl" + QByteArray(1, level) + " item\\par ";
+    const auto markers = [](const QTextDocument &doc) {
+        QStringList shown;
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+            shown << (block.textList() ? block.textList()->itemText(block) : QString());
+        return shown;
+    };
+    QTextDocument original;
+    QVERIFY(readRtf(rtfDocument(body), &original).ok);
+    const QStringList expected{"1.", "1.1.", "1.2.", "2.", "2.1."};
+    QCOMPARE(markers(original), expected);
+    const QByteArray rtf = writeRtf(original);
+    QTextDocument copy;
+    QVERIFY(readRtf(rtf, &copy).ok);
+    QCOMPARE(markers(copy), expected);
+    for (const QString &marker : expected)
+        QVERIFY2(rtf.contains("{\\listtext\\pard\\plain " + marker.toLatin1() + "\\tab}"), rtf.constData());
+}
+
 // Headers, footers and comments are not shown, but kept: written back where an RTF
 // reader finds them, without the words that named the first file's fonts or colours.
 void TestRtfWriter::headersFootersAndCommentsWrittenBack()
 {
     QTextDocument original;
-    QVERIFY(readRtf(rtfDocument("{\\header \\pard\\qc\\f1\\cf2 Head\\par}{\\footerf \\pard Foot {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}"
-                                "Body{\\*\\atnid JD}{\\*\\atnauthor Jo Doe}\\chatn{\\*\\annotation{\\*\\atnref 1}\\pard A remark}"
-                                " goes on\\par Second\\par"),
+    QVERIFY(readRtf(rtfDocument("\\titlepg\\headery500{\\header \\pard\\qc\\f1\\cf2 Head\\par}{\\footerf \\pard Foot {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}"
+                                "{\\*\\atnid P}\\chatn{\\*\\annotation First} Bo{\\*\\atrfstart 7}dy {\\b goes}{\\*\\atrfend 7}{\\*\\atnid JD}"
+                                "{\\*\\atnauthor Jo Doe}\\chatn{\\*\\annotation{\\*\\atnref 7}\\pard A remark} on{\\*\\atnid X}\\chatn"
+                                "{\\*\\annotation Later}\\par Second\\par"),
                     &original).ok);
-    QCOMPARE(describeDocument(original), QStringLiteral("P \"Body goes on\"\nP \"Second\""));
+    QCOMPARE(describeDocument(original), QStringLiteral("P \" Body \" \"goes\"{b} \" on\"\nP \"Second\""));
     const QByteArray rtf = writeRtf(original);
-    QVERIFY2(rtf.contains("{\\header \\pard \\qc Head\\par }"), rtf.constData());
+    QVERIFY2(rtf.contains("\\titlepg\\headery500\n{\\header \\pard \\qc Head\\par }"), rtf.constData());
     QVERIFY2(rtf.contains("{\\footerf \\pard Foot {\\field {\\*\\fldinst PAGE}{\\fldrslt 1}}\\par }"), rtf.constData());
-    QVERIFY2(rtf.contains("{\\*\\atnid JD}{\\*\\atnauthor Jo Doe}\\chatn{\\*\\annotation {\\*\\atnref 1}\\pard A remark}\\par"),
+    // Each comment where it was, once: the range around the text it covers; the first,
+    // at the start of its paragraph, at the paragraph's end.
+    QVERIFY2(rtf.contains(" Bo{\\*\\atrfstart 7}dy {\\b goes{\\*\\atrfend 7}{\\*\\atnid JD}{\\*\\atnauthor Jo Doe}\\chatn"
+                          "{\\*\\annotation {\\*\\atnref 7}\\pard A remark}} on{\\*\\atnid X}{\\*\\atnauthor }\\chatn"
+                          "{\\*\\annotation Later}{\\*\\atnid P}{\\*\\atnauthor }\\chatn{\\*\\annotation First}\\par"),
              rtf.constData());
+    QCOMPARE(rtf.count("\\chatn"), 3);
 
     QTextDocument copy;
     QVERIFY(readRtf(rtf, &copy).ok);
@@ -488,9 +526,61 @@ void TestRtfWriter::headersFootersAndCommentsWrittenBack()
     for (const KeptPart &p : keptComments(copy))
         parts << QString::fromLatin1(p.word) + u'=' + p.initials + u'/' + p.author + u'/' + p.text;
     QCOMPARE(parts, QStringList({QStringLiteral("header=Head"), QStringLiteral("footerf=Foot 1"),
-                                 QStringLiteral("annotation=JD/Jo Doe/A remark")}));
-    QCOMPARE(copy.begin().blockFormat().property(CommentsProperty).toList(), QVariantList{QVariant(0)});
-    QVERIFY(!copy.begin().next().blockFormat().hasProperty(CommentsProperty));
+                                 QStringLiteral("annotation=JD/Jo Doe/A remark"), QStringLiteral("annotation=X//Later"),
+                                 QStringLiteral("annotation=P//First")}));
+    // Where each is: the range's characters, the anchors, and the tool tip they show.
+    QStringList where;
+    const QTextBlock first = copy.begin();
+    for (int i = 0; i < first.length() - 1; ++i) {
+        QTextCursor at(&copy);
+        at.setPosition(first.position() + i + 1);
+        const QTextCharFormat format = at.charFormat();
+        where << QStringLiteral("%1:%2/%3").arg(first.text()[i])
+                     .arg(format.property(CommentRangeProperty).toList().value(0, -1).toInt())
+                     .arg(format.property(CommentAnchorProperty).toList().value(0, -1).toInt());
+    }
+    QCOMPARE(where.join(u' '), QStringLiteral(" :-1/-1 B:-1/-1 o:-1/-1 d:0/-1 y:0/-1  :0/-1 g:0/-1 o:0/-1 e:0/-1 s:0/0 "
+                                              " :-1/-1 o:-1/-1 n:-1/1"));
+    QTextCursor remark(&copy);
+    remark.setPosition(first.position() + 4);
+    QCOMPARE(remark.charFormat().toolTip(), QStringLiteral("Jo Doe: A remark"));
+    // The comment that was at the paragraph's start is now anchored at its end.
+    QTextCursor end(&copy);
+    end.setPosition(first.position() + first.length() - 1);
+    QCOMPARE(end.charFormat().property(CommentAnchorProperty).toList(), QVariantList({QVariant(1), QVariant(2)}));
+    QCOMPARE(original.begin().blockFormat().property(CommentsProperty).toList(), QVariantList{QVariant(0)});
+    QCOMPARE(writeRtf(copy).count("\\chatn"), 3);
+    QCOMPARE(keptHeaderPlaceWords(copy), QByteArray("\\titlepg\\headery500"));
+}
+
+// The window's document goes to paper through its copy: the copy keeps the headers
+// and footers to print, an empty document too.
+void TestRtfWriter::paperCopyPrintsHeadersAndFooters_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("text") << QByteArray("Body\\par") << QStringLiteral("Head 1|Body|Foot");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("Head 1|Foot");
+}
+
+void TestRtfWriter::paperCopyPrintsHeadersAndFooters()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, printed);
+    QTextDocument doc;
+    QVERIFY(readRtf(rtfDocument("{\\header \\pard Head \\chpgn\\par}{\\footer \\pard Foot\\par}" + body), &doc).ok);
+    const std::unique_ptr<QTextDocument> copy = pageCopy(doc);
+    QTemporaryFile pdf;
+    QVERIFY(pdf.open());
+    PdfPage page;
+    page.layout = localePageLayout();
+    QVERIFY(writePdfPages(*copy, pdf, page).ok());
+    pdf.close();
+    QStringList lines = pdfText(pdf.fileName()).split(QRegularExpression(QStringLiteral("[\\n\\f]")));
+    for (QString &line : lines)
+        line = line.simplified();
+    lines.removeAll(QString());
+    QCOMPARE(lines.join(u'|'), printed);
 }
 
 void TestRtfWriter::rewriteDocuments_data()
