@@ -1,13 +1,14 @@
 // Opening a big file, seen from inside the program: the real program starts, its
 // primary editor's File > Open is chosen, the file dialog is answered with FILE, and
 // from the moment the dialog is accepted the benchmark notes
-//   loaded      the command has returned (the file read, the document in the window)
+//   loaded      the command has returned (the file read, the document in the window),
+//               and the processor time that took
 //   painted     the editor's first paint after that (the text is on screen)
 //   keys        while the program is still busy, a key press is queued to the editor
 //               every 100 ms: how long each waited before the editor had it
 //               (median and worst)
-//   idle        the program's last busy moment before it went quiet (less than 10% of
-//               a core over half a second): all layout done
+//   idle        the program's last busy moment before it went quiet (running or
+//               waiting to run less than 10% of 1.5 s): all layout done
 //   cpu         the processor time the program spent from the dialog's accept to idle
 //   peak        the peak resident memory of the process
 // and prints them on one line, for bench/open/run.sh to set beside the peer's figures.
@@ -18,8 +19,9 @@
 #include "app/startup.h"
 #include "editor/frmeditor.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -41,6 +43,23 @@ double cpuSeconds()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// Seconds the process's threads have run or waited to run: on a busy machine a
+// process kept from the processor is still busy, not idle.
+double wantedSeconds()
+{
+    double total = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> fields = stat.readAll().split(' ');
+        if (fields.size() >= 2)
+            total += (fields[0].toDouble() + fields[1].toDouble()) / 1e9;
+    }
+    return total;
 }
 
 double peakMegabytes()
@@ -84,6 +103,7 @@ public:
         QTimer::singleShot(0, this, [this] {
             m_editor->menus.mnuOpen->trigger();
             m_loadedNs = m_clock.nsecsElapsed();
+            m_loadedCpu = cpuSeconds() - m_cpuAtOpen;
             follow();
         });
     }
@@ -103,19 +123,20 @@ protected:
 
 private:
     // Samples the processor time every 100 ms and queues a key press, until the
-    // program has been quiet for half a second.
+    // program has been quiet for 1.5 s.
     void follow()
     {
         auto *sampler = new QTimer(this);
         connect(sampler, &QTimer::timeout, this, [this] {
             const qint64 now = m_clock.nsecsElapsed();
             const double cpu = cpuSeconds();
-            m_samples.append({now, cpu});
+            const double wanted = wantedSeconds();
+            m_samples.append({now, cpu, wanted});
             // The last sample at least half a second old.
             qsizetype i = m_samples.size() - 1;
-            while (i > 0 && now - m_samples[i].ns < 500'000'000)
+            while (i > 0 && now - m_samples[i].ns < 1'500'000'000)
                 --i;
-            const bool quiet = now - m_samples[i].ns >= 500'000'000 && (cpu - m_samples[i].cpu) * 1e9 < 0.1 * (now - m_samples[i].ns);
+            const bool quiet = now - m_samples[i].ns >= 1'500'000'000 && (wanted - m_samples[i].wanted) * 1e9 < 0.1 * (now - m_samples[i].ns);
             if (quiet || now > 120'000'000'000LL) {
                 report(m_samples[i].ns, m_samples[i].cpu);
                 return;
@@ -134,9 +155,9 @@ private:
         std::sort(waits.begin(), waits.end());
         const double median = waits.isEmpty() ? 0 : waits.at(waits.size() / 2);
         const double worst = waits.isEmpty() ? 0 : waits.back();
-        std::printf("loaded %.2f painted %.2f keys %lld median-ms %.0f worst-ms %.0f idle %.2f cpu %.2f peak-mb %.0f "
+        std::printf("loaded %.2f loaded-cpu %.2f painted %.2f keys %lld median-ms %.0f worst-ms %.0f idle %.2f cpu %.2f peak-mb %.0f "
                     "scroll-max %d\n",
-                    m_loadedNs / 1e9, m_paintedNs / 1e9, static_cast<long long>(waits.size()), median, worst,
+                    m_loadedNs / 1e9, m_loadedCpu, m_paintedNs / 1e9, static_cast<long long>(waits.size()), median, worst,
                     idleNs / 1e9, idleCpu - m_cpuAtOpen, peakMegabytes(),
                     m_editor->Rtf->verticalScrollBar()->maximum());
         std::fflush(stdout);
@@ -146,12 +167,14 @@ private:
     struct Sample {
         qint64 ns;
         double cpu;
+        double wanted;
     };
     QPointer<quelt::frmEditor> m_editor;
     QString m_path;
     QElapsedTimer m_clock;
     double m_cpuAtOpen = 0;
     qint64 m_loadedNs = -1;
+    double m_loadedCpu = 0;
     qint64 m_paintedNs = -1;
     QList<double> m_waits;
     qsizetype m_sent = 0;

@@ -6,13 +6,14 @@
 # figures are medians. RTF is a big RTF that another program wrote (for instance the one
 # LibreOffice makes in bench/rtf/run.sh); without it only the log is opened.
 #
-# Each program is started on its own X display (Xvfb, with xdotool driving it) as the
+# Each program is started on the benchmark's own X display (Xvfb, xdotool driving it) as the
 # user nobody with an empty home, its file dialog is opened (File menu or Ctrl+O), the
 # file's path typed and Return pressed. From that moment the process is watched in /proc
-# until it goes quiet (less than 10% of a core over half a second):
+# until it goes quiet (running or waiting to run less than 10% of 1.5 s):
 #   idle   seconds from Return to the last busy moment
 #   cpu    processor seconds the process spent in that time
-#   peak   the peak resident memory of the process (VmHWM), MB
+#   peak   the peak resident memory of the process (VmHWM), MB, read with the processor
+#          time again 5 s after idle (work a program leaves for later counts too)
 # bench_open then opens the same files inside the program and adds when the text was on
 # screen and how long key presses waited while the rest was still being laid out.
 # Needs Xvfb, xdotool and featherpad (apt-get install xvfb xdotool featherpad).
@@ -54,26 +55,37 @@ cp -r "$bin" "$work/bin"
 
 ticks=$(getconf CLK_TCK)
 cpu_of() { awk -v t="$ticks" '{ print ($14 + $15) / t }' "/proc/$1/stat"; }
+# Seconds the process's threads have run or waited to run: on a busy machine a process
+# kept from the processor is still busy, not idle.
+wanted_of() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 + $2 } END { printf "%.3f\n", s / 1e9 }'; }
 
-# Waits until process $1 has been quiet for half a second; prints "idle cpu" counted
-# from the start time $2 (ns) and processor time $3.
+# Waits until process $1 has been quiet for a second and a half (running or waiting to run
+# less than 10% of the last 1.5 s); prints "idle cpu": the start of that quiet
+# stretch and the processor time spent until then, counted from the time $2 (ns) and
+# processor time $3.
 until_quiet() {
-  local pid=$1 t0=$2 c0=$3 last_busy=$2 last_cpu now cpu
-  last_cpu=$(cpu_of "$pid")
-  local quiet_since=$(date +%s%N) quiet_cpu=$last_cpu
+  local pid=$1 t0=$2 c0=$3 times=() cpus=() wants=() now cpu want i
   while :; do
-    sleep 0.05
     now=$(date +%s%N)
     cpu=$(cpu_of "$pid")
-    if awk -v a="$cpu" -v b="$quiet_cpu" -v dt="$((now - quiet_since))" 'BEGIN { exit !((a - b) * 1e9 > 0.1 * dt) }'; then
-      quiet_since=$now quiet_cpu=$cpu last_busy=$now
-      continue
-    fi
-    if ((now - quiet_since >= 500000000)); then
-      awk -v s="$((last_busy - t0))" -v c="$quiet_cpu" -v c0="$c0" 'BEGIN { printf "%.2f %.2f\n", s / 1e9, c - c0 }'
+    want=$(wanted_of "$pid")
+    times+=("$now") cpus+=("$cpu") wants+=("$want")
+    # The newest sample at least 1.5 s old.
+    i=$((${#times[@]} - 1))
+    while ((i > 0 && now - times[i] < 1500000000)); do i=$((i - 1)); done
+    if ((now - times[i] >= 1500000000)) &&
+      awk -v a="$want" -v b="${wants[i]}" -v dt="$((now - times[i]))" 'BEGIN { exit !((a - b) * 1e9 < 0.1 * dt) }'; then
+      awk -v s="$((times[i] - t0))" -v c="${cpus[i]}" -v c0="$c0" 'BEGIN { printf "%.2f %.2f\n", s / 1e9, c - c0 }'
       return
     fi
+    sleep 0.05
   done
+}
+
+# Waits for a window whose name matches $1 to show (a window going away while it is
+# looked at is no failure).
+wait_window() {
+  until xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do sleep 0.1; done
 }
 
 # One run: program name (ours|featherpad), file. Prints "idle cpu peak-MB".
@@ -89,12 +101,12 @@ open_once() {
     "${run[@]}" featherpad --standalone >"$home/out.log" 2>&1 &
     pid=$! title="Untitled" open=(key ctrl+o)
   fi
-  xdotool search --sync --onlyvisible --name "$title" >/dev/null
+  wait_window "$title"
   # Start-up over: the process quiet.
   until_quiet "$pid" "$(date +%s%N)" "$(cpu_of "$pid")" >/dev/null
   # File > Open: the program's File menu (where a new user's window puts it), then O.
   xdotool "${open[@]}"
-  xdotool search --sync --onlyvisible --name '^Open' >/dev/null
+  wait_window '^Open'
   sleep 0.5
   xdotool type --delay 5 "$file"
   sleep 0.3
@@ -105,11 +117,15 @@ open_once() {
   xdotool key Return
   local figures
   figures=$(until_quiet "$pid" "$t0" "$c0")
-  local peak
+  # Work a program leaves for later (after a pause) counts too: the processor time
+  # and peak memory are read 5 s after it went quiet.
+  sleep 5
+  local late peak
+  late=$(awk -v c="$(cpu_of "$pid")" -v c0="$c0" 'BEGIN { printf "%.2f", c - c0 }')
   peak=$(awk '/^VmHWM/ { printf "%d", $2 / 1024 }' "/proc/$pid/status")
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  echo "$figures $peak"
+  echo "$figures $peak $late"
 }
 
 median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2) }'; }
@@ -117,10 +133,12 @@ median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2 ? a[(NR + 1) / 2] :
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 for file in "${files[@]}"; do
   name=$(basename "$file")
+  echo "opening $name ..." >&2
   : >"$work/ours" ; : >"$work/peer" ; : >"$work/inside"
   for i in $(seq "$runs"); do
     open_once ours "$file" >>"$work/ours"
-    open_once featherpad "$file" >>"$work/peer"
+    # FeatherPad shows an RTF as its source text: it is the peer for the log only.
+    [[ $name == *.log ]] && open_once featherpad "$file" >>"$work/peer"
     home=$(mktemp -d "$work/home.XXXXXX"); chmod 777 "$home"
     setpriv --reuid=65534 --regid=65534 --clear-groups env -u XDG_RUNTIME_DIR HOME="$home" DISPLAY="$display" \
       "$work/bin/bench_open" "$file" >>"$work/inside" 2>/dev/null || true
@@ -128,15 +146,18 @@ for file in "${files[@]}"; do
   printf '\n%s (%s MB), File > Open to idle, median of %s runs, taking turns\n' "$name" \
     "$(($(stat -c %s "$file") / 1000000))" "$runs"
   for who in ours peer; do
+    [[ -s "$work/$who" ]] || continue
     label=$([[ $who == ours ]] && echo "quelt-editor" || echo "FeatherPad  ")
-    printf '  %s  idle %6.2f s  cpu %6.2f s  peak %5d MB   (runs: %s)\n' "$label" \
+    printf '  %s  idle %6.2f s  cpu %6.2f s (%5.2f s by 5 s later)  peak %5d MB   (idle in each run: %s)\n' "$label" \
       "$(cut -d' ' -f1 "$work/$who" | median)" "$(cut -d' ' -f2 "$work/$who" | median)" \
-      "$(cut -d' ' -f3 "$work/$who" | median)" "$(cut -d' ' -f1 "$work/$who" | paste -sd' ')"
+      "$(cut -d' ' -f4 "$work/$who" | median)" "$(cut -d' ' -f3 "$work/$who" | median)" \
+      "$(cut -d' ' -f1 "$work/$who" | paste -sd' ')"
   done
   if [[ -s "$work/inside" ]]; then
     field() { awk -v k="$1" '{ for (i = 1; i < NF; i++) if ($i == k) print $(i + 1) }' "$work/inside" | median; }
-    printf '  quelt-editor inside: text on screen %.2f s, keys while laying out waited %s ms (median), %s ms (worst); laid out by %.2f s, peak %s MB\n' \
-      "$(field painted)" "$(field median-ms)" "$(field worst-ms)" "$(field idle)" "$(field peak-mb)"
+    printf '  quelt-editor inside: text on screen %.2f s (CPU %.2f s to open); then keys waited %s ms (median), %s ms (worst) while the rest was laid out, by %.2f s (CPU %.2f s); peak %s MB\n' \
+      "$(field painted)" "$(field loaded-cpu)" "$(field median-ms)" "$(field worst-ms)" "$(field idle)" "$(field cpu)" \
+      "$(field peak-mb)"
   else
     echo "  bench_open gave no figures"
   fi
