@@ -9,11 +9,11 @@
 # Each program is started on the benchmark's own X display (Xvfb, xdotool driving it) as the
 # user nobody with an empty home, its file dialog is opened (File menu or Ctrl+O), the
 # file's path typed and Return pressed. From that moment the process is watched in /proc
-# until it goes quiet (running or waiting to run less than 10% of 1.5 s):
+# until it goes quiet (running or waiting to run less than 10% of 1.5 s) and stays so
+# for 5 s more (work taken up again after a pause counts):
 #   idle   seconds from Return to the last busy moment
 #   cpu    processor seconds the process spent in that time
-#   peak   the peak resident memory of the process (VmHWM), MB, read with the processor
-#          time again 5 s after idle (work a program leaves for later counts too)
+#   peak   the peak resident memory of the process (VmHWM), MB
 # bench_open then opens the same files inside the program and adds when the text was on
 # screen and how long key presses waited while the rest was still being laid out.
 # Needs Xvfb, xdotool and featherpad (apt-get install xvfb xdotool featherpad).
@@ -115,17 +115,21 @@ open_once() {
   c0=$(cpu_of "$pid")
   t0=$(date +%s%N)
   xdotool key Return
-  local figures
-  figures=$(until_quiet "$pid" "$t0" "$c0")
-  # Work a program leaves for later (after a pause) counts too: the processor time
-  # and peak memory are read 5 s after it went quiet.
-  sleep 5
-  local late peak
-  late=$(awk -v c="$(cpu_of "$pid")" -v c0="$c0" 'BEGIN { printf "%.2f", c - c0 }')
+  # Work a program takes up again after a pause counts too: it is idle once it has
+  # stayed quiet for 5 s more (the 5 s are not counted).
+  local figures before after
+  while :; do
+    figures=$(until_quiet "$pid" "$t0" "$c0")
+    before=$(cpu_of "$pid")
+    sleep 5
+    after=$(cpu_of "$pid")
+    awk -v a="$after" -v b="$before" 'BEGIN { exit !(a - b < 0.1) }' && break
+  done
+  local peak
   peak=$(awk '/^VmHWM/ { printf "%d", $2 / 1024 }' "/proc/$pid/status")
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  echo "$figures $peak $late"
+  echo "$figures $peak"
 }
 
 median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2) }'; }
@@ -148,10 +152,9 @@ for file in "${files[@]}"; do
   for who in ours peer; do
     [[ -s "$work/$who" ]] || continue
     label=$([[ $who == ours ]] && echo "quelt-editor" || echo "FeatherPad  ")
-    printf '  %s  idle %6.2f s  cpu %6.2f s (%5.2f s by 5 s later)  peak %5d MB   (idle in each run: %s)\n' "$label" \
+    printf '  %s  idle %6.2f s  cpu %6.2f s  peak %5d MB   (idle in each run: %s)\n' "$label" \
       "$(cut -d' ' -f1 "$work/$who" | median)" "$(cut -d' ' -f2 "$work/$who" | median)" \
-      "$(cut -d' ' -f4 "$work/$who" | median)" "$(cut -d' ' -f3 "$work/$who" | median)" \
-      "$(cut -d' ' -f1 "$work/$who" | paste -sd' ')"
+      "$(cut -d' ' -f3 "$work/$who" | median)" "$(cut -d' ' -f1 "$work/$who" | paste -sd' ')"
   done
   if [[ -s "$work/inside" ]]; then
     field() { awk -v k="$1" '{ for (i = 1; i < NF; i++) if ($i == k) print $(i + 1) }' "$work/inside" | median; }
