@@ -10,13 +10,15 @@
 # user nobody with an empty home, its file dialog is opened (File menu or Ctrl+O), the
 # file's path typed and Return pressed. From that moment the process is watched in /proc
 # until it goes quiet (running or waiting to run less than 10% of 1.5 s) and stays so
-# for 5 s more (work taken up again after a pause counts):
+# for 5 s more (work taken up again after a pause, such as waiting for a busy X server,
+# counts):
 #   idle   seconds from Return to the last busy moment
 #   cpu    processor seconds the process spent in that time
 #   peak   the peak resident memory of the process (VmHWM), MB
 # bench_open then opens the same files inside the program and adds when the text was on
 # screen and how long key presses waited while the rest was still being laid out.
-# Needs Xvfb, xdotool and featherpad (apt-get install xvfb xdotool featherpad).
+# Needs Xvfb, xdotool, python3 and featherpad (apt-get install xvfb xdotool featherpad).
+# BENCH_DISPLAY=:N picks the X display to start; otherwise the first free one from :90.
 set -euo pipefail
 if [[ $# -lt 1 ]]; then
   echo "usage: bench/open/run.sh BUILD_DIR [RUNS] [RTF]" >&2
@@ -31,7 +33,13 @@ for tool in Xvfb xdotool featherpad setpriv; do
 done
 work=$(mktemp -d /tmp/bench-open.XXXXXX)
 chmod 755 "$work"
-display=${BENCH_DISPLAY:-:93}
+# BENCH_DISPLAY chooses the display; otherwise the first free one from :90.
+display=${BENCH_DISPLAY:-}
+if [[ -z "$display" ]]; then
+  for n in $(seq 90 199); do
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || { display=:$n; break; }
+  done
+fi
 xvfb_pid=""
 cleanup() {
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
