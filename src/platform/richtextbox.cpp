@@ -539,14 +539,16 @@ void RichTextBox::LoadFile(const QString &path)
     // The text control deletes a document it made itself; ours we delete here.
     QTextDocument *old = document();
     const bool ownedHere = old->parent() == this;
+    // The widget's font follows the document, as the control would otherwise put
+    // its own font back into the document at the next font change; the base font
+    // (m_baseFont) stays the user's. It is set while the old document is still the
+    // control's: every font change of the shown document starts its layout afresh,
+    // and the new one is laid out once, lazily, as it comes into view (a big file
+    // shows at once and is laid out further while the window answers).
+    QTextEdit::setFont(fileFont);
     attachDocument(loaded);
     if (ownedHere)
         delete old;
-    // The widget's font follows the document, as the control would otherwise put
-    // its own font back into the document at the next font change; the base font
-    // (m_baseFont) stays the user's.
-    QTextEdit::setFont(fileFont);
-    loaded->setDefaultFont(fileFont);
     moveCursor(QTextCursor::Start);
 }
 

@@ -248,7 +248,7 @@ FileResult loadDocumentFile(const QString &path, QTextDocument *doc)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return readFailure(path);
-    const QByteArray data = file.readAll();
+    QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return failure(PathFileAccess);
     file.close();
@@ -263,6 +263,7 @@ FileResult loadDocumentFile(const QString &path, QTextDocument *doc)
     QString text;
     if (decodePlainText(data, &text) == PlainText::Binary)
         return failure(InvalidFileFormat);
+    data = QByteArray(); // a big file's bytes need not stay beside its text and its document
     // setPlainText keeps the document's default font: plain text shows in the base font.
     doc->setPlainText(normaliseLineEnds(std::move(text)));
     return {};
