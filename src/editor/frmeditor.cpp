@@ -16,7 +16,6 @@
 #include "platform/policies.h"
 #include "platform/services.h"
 #include "platform/twips.h"
-#include "rtf/rtfkept.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -182,13 +181,8 @@ void frmEditor::updatePageBand()
 {
     const QTextDocument *doc = Rtf->document();
     QStringList parts;
-    QStringList seen;
-    for (const rtf::KeptPart &part : rtf::keptHeaders(*doc)) {
-        const bool footer = part.word.startsWith("footer");
-        const QString kind = footer ? tr("Footer") : tr("Header");
-        if (seen.contains(kind) || part.text.isEmpty())
-            continue; // the first of each, as the first page of plain documents shows it
-        seen << kind;
+    for (const RichTextBox::PagePart &part : Rtf->headerAndFooter()) {
+        const QString kind = part.footer ? tr("Footer") : tr("Header");
         parts << kind + QStringLiteral(": ") + QString(part.text).replace(QLatin1Char('\n'), QStringLiteral(" / "));
     }
     const QString text = parts.join(QStringLiteral("   \u00B7   "));

@@ -192,6 +192,22 @@ void RichTextBox::setSelLength(int length)
     setTextCursor(cursor);
 }
 
+QList<RichTextBox::PagePart> RichTextBox::headerAndFooter() const
+{
+    QList<PagePart> parts;
+    bool header = false;
+    bool footer = false;
+    for (const rtf::KeptPart &part : rtf::keptHeaders(*document())) {
+        const bool isFooter = part.word.startsWith("footer");
+        bool &seen = isFooter ? footer : header;
+        if (seen || part.text.isEmpty())
+            continue;
+        seen = true;
+        parts.append({isFooter, part.text});
+    }
+    return parts;
+}
+
 QString RichTextBox::SelText() const
 {
     const QTextCursor cursor = textCursor();

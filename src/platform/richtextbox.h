@@ -54,6 +54,16 @@ public:
     void setSelLength(int length);
     // The selection as plain text, by the rules of Text.
     QString SelText() const;
+
+    // The document's kept headers and footers, not part of its text: the first
+    // non-empty header and the first non-empty footer, as the first page of a plain
+    // document shows them, each as ("Header" or "Footer", its text with paragraphs
+    // separated by '\n').
+    struct PagePart {
+        bool footer = false;
+        QString text;
+    };
+    QList<PagePart> headerAndFooter() const;
     void setSelText(const QString &text);
 
     std::optional<bool> SelBold() const;

@@ -47,7 +47,7 @@ frmEditor *openLog(FrameFixture &f)
     if (!file.open(QIODevice::WriteOnly) || file.write(logText().toUtf8()) < 0)
         qFatal("cannot write the log");
     file.close();
-    f.dialogs.acceptFile(file.fileName());
+    f.dialogs.acceptFile(ScriptedDialogHost::Open, file.fileName());
     e->menus.mnuOpen->trigger();
     return e;
 }
@@ -132,7 +132,7 @@ private Q_SLOTS:
         f.start();
         frmEditor *e = openLog(f);
         const QString out = f.dir.filePath(QStringLiteral("big.pdf"));
-        f.dialogs.accept([&](CommonDialog &d) {
+        f.dialogs.accept(ScriptedDialogHost::Printer, [&](CommonDialog &d) {
             d.hDC = std::make_shared<QPrinter>(QPrinter::HighResolution);
             d.hDC->setOutputFormat(QPrinter::PdfFormat);
             d.hDC->setOutputFileName(out);

@@ -278,7 +278,7 @@ private Q_SLOTS:
             ++calls;
             fail(err::FileNotFound);
         };
-        ToolbarCommands::build(toolbar, targets);
+        ToolbarCommands::build(toolbar);
         ToolbarCommands commands(toolbar, rtf, targets);
         QVERIFY_THROWS_NO_EXCEPTION(commands.ButtonClick(toolbar.Buttons(QStringLiteral("Open"))));
         QCOMPARE(calls, 1);

@@ -321,7 +321,9 @@ catch (e) { done('refused:' + e); }
         QCOMPARE(f.viewer->txtURL->text(), page);
 
         // A route that never answers is no leak: what counts is what was read or received.
-        QTest::qWaitFor([&] { return evaluate(f.viewer->WebBrowser, "window.result").toString() != "pending"; }, 12000);
+        // (a route may stay pending: the wait ends either way)
+        static_cast<void>(QTest::qWaitFor(
+            [&] { return evaluate(f.viewer->WebBrowser, "window.result").toString() != "pending"; }, 12000));
         const QString result = evaluate(f.viewer->WebBrowser, "window.result").toString();
         QTest::qWait(1500); // for packets and requests under way
         QVERIFY2(!result.startsWith("leak") && !result.contains("SECRET"), qPrintable(result));
