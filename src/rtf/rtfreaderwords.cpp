@@ -618,7 +618,7 @@ void Reader::endKept()
 {
     // The group ends at the brace just read.
     const qsizetype end = qMax(m_keptStart, m_tokens.position() - 1);
-    KeptPart part{m_keptWord, m_data.sliced(m_keptStart, end - m_keptStart).toByteArray(), m_keptText.trimmed(), {}, {}};
+    KeptPart part{m_keptWord, m_data.sliced(m_keptStart, end - m_keptStart).toByteArray(), m_keptText.trimmed(), {}, {}, {}};
     m_keptText.clear();
     if (part.rtf.size() > MaxKeptBytes)
         return;
