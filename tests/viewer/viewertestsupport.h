@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QWebEngineView>
 
+#include <memory>
+
 // Pages the viewer's tests serve from their loopback server.
 inline void servePages(LoopbackHttpServer &server)
 {
@@ -31,14 +33,19 @@ inline bool waitForLoad(QWebEngineView *view, bool *ok = nullptr, int timeout = 
 }
 
 // Runs a script in the view's page and waits for its result.
+// An answer that comes after the wait gave up lands in state of its own, never in
+// this function's finished frame.
 inline QVariant evaluate(QWebEngineView *view, const QString &script, int timeout = 10000)
 {
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
+    struct Answer {
+        QVariant value;
+        bool done = false;
+    };
+    const auto answer = std::make_shared<Answer>();
+    view->page()->runJavaScript(script, [answer](const QVariant &value) {
+        answer->value = value;
+        answer->done = true;
     });
-    (void)QTest::qWaitFor([&] { return done; }, timeout);
-    return result;
+    (void)QTest::qWaitFor([&] { return answer->done; }, timeout);
+    return answer->value;
 }
