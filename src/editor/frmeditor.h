@@ -9,7 +9,6 @@
 #include "platform/recoverystore.h"
 #include "platform/richtextbox.h"
 #include "platform/services.h"
-#include "platform/settingsbag.h"
 #include "platform/toolbar.h"
 
 #include <QByteArray>
